@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Date.h"
+#include "FieldDef.h"
+#include "TextPool.h"
+#include "Value.h"
+
+namespace clavix {
+
+// One field of a working table, stored as a typed vector plus a null bitmap. Text columns
+// are dictionary-encoded: rows hold codes into the column's pool.
+class Column {
+public:
+    static constexpr std::uint32_t kNullCode = 0xFFFFFFFFu;
+
+    explicit Column(FieldDef def);
+    Column(Column&&) = default;
+    Column& operator=(Column&&) = default;
+
+    const FieldDef& def() const { return def_; }
+    const std::string& name() const { return def_.name; }
+    FieldKind kind() const { return def_.kind; }
+    std::size_t rowCount() const { return rowCount_; }
+
+    bool isNull(std::size_t row) const { return (nulls_[row >> 6] >> (row & 63)) & 1u; }
+    std::int16_t smallInt(std::size_t row) const { return smallInts_[row]; }
+    double number(std::size_t row) const { return numbers_[row]; }
+    Date date(std::size_t row) const { return Date::fromDayNumber(dates_[row]); }
+    // kNullCode for a null text.
+    std::uint32_t textCode(std::size_t row) const { return codes_[row]; }
+    std::string_view text(std::size_t row) const { return pool_->at(codes_[row]); }
+    const TextPool& pool() const { return *pool_; }
+    // Dense typed data for fast scans; only the one matching the column's kind is filled.
+    const std::vector<std::int16_t>& smallInts() const { return smallInts_; }
+    const std::vector<double>& numbers() const { return numbers_; }
+    const std::vector<std::int32_t>& dayNumbers() const { return dates_; }
+    const std::vector<std::uint32_t>& textCodes() const { return codes_; }
+
+    Value value(std::size_t row) const;
+
+    void reserve(std::size_t rows);
+    void clear();
+    void appendNull();
+    void appendSmallInt(std::int16_t value);
+    void appendNumber(double value);
+    void appendDate(Date value);
+    // Cut to the column's size.
+    void appendText(std::string_view value);
+    std::uint32_t internText(std::string_view value) { return pool_->intern(cut(value)); }
+    void appendTextCode(std::uint32_t code);
+    // A value of the column's kind (a whole number also for a float column); anything else
+    // is stored as null.
+    void append(const Value& value);
+
+    std::size_t memoryUsage() const;
+
+private:
+    std::string_view cut(std::string_view value) const;
+    void pushNullBit(bool isNull);
+
+    FieldDef def_;
+    std::size_t rowCount_ = 0;
+    std::vector<std::uint64_t> nulls_;
+    std::vector<std::int16_t> smallInts_;
+    std::vector<double> numbers_;
+    std::vector<std::int32_t> dates_;
+    std::vector<std::uint32_t> codes_;
+    std::unique_ptr<TextPool> pool_;
+};
+
+}  // namespace clavix

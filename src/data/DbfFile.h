@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FieldKind.h"
+#include "ReadOnlyFile.h"
+
+namespace clavix {
+
+// The bytes are not a DBF table we can read; what() says why, for the support tool.
+class DbfFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DbfFieldDescriptor {
+    std::string name;
+    char type = 0;
+    int width = 0;
+    int decimals = 0;
+    std::size_t offset = 0;  // within a record, the deletion flag being byte 0
+    std::optional<FieldKind> kind;
+};
+
+// One xBase table file (dBase III / Clipper layout): header, field descriptors, fixed-width
+// records. The record count is fixed at open to the smaller of the header's count and the
+// whole records the file holds, so a file that the POS is appending to reads as a snapshot.
+class DbfFile {
+public:
+    // Nothing when the file cannot be opened at all; throws DbfFormatError when it is not a
+    // table of the expected layout.
+    static std::optional<DbfFile> open(const std::filesystem::path& path);
+    // The same checks on a file already opened.
+    static DbfFile fromFile(ReadOnlyFile file);
+
+    std::uint8_t version() const { return version_; }
+    int lastUpdateYear() const { return lastUpdate_[0] + 1900; }
+    int lastUpdateMonth() const { return lastUpdate_[1]; }
+    int lastUpdateDay() const { return lastUpdate_[2]; }
+    std::uint32_t headerRecordCount() const { return headerRecordCount_; }
+    std::uint32_t recordCount() const { return recordCount_; }
+    std::uint16_t headerLength() const { return headerLength_; }
+    std::uint16_t recordLength() const { return recordLength_; }
+    std::uint64_t fileSize() const { return fileSize_; }
+    const std::vector<DbfFieldDescriptor>& fields() const { return fields_; }
+    // By name, ignoring ASCII letter case; -1 when absent.
+    int fieldIndex(std::string_view name) const;
+
+    // Reads the records [first, first + count) into buffer, record after record; returns how
+    // many whole records were read (fewer if the file shrank meanwhile).
+    std::uint32_t readRecords(std::uint32_t first, std::uint32_t count,
+                              std::vector<char>& buffer) const;
+
+private:
+    explicit DbfFile(ReadOnlyFile file) : file_(std::move(file)) {}
+    void parseHeader();
+
+    ReadOnlyFile file_;
+    std::uint8_t version_ = 0;
+    std::uint8_t lastUpdate_[3] = {};
+    std::uint32_t headerRecordCount_ = 0;
+    std::uint32_t recordCount_ = 0;
+    std::uint16_t headerLength_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::uint64_t fileSize_ = 0;
+    std::vector<DbfFieldDescriptor> fields_;
+};
+
+}  // namespace clavix

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DbfFile.h"
+#include "FieldDef.h"
+#include "Value.h"
+
+namespace clavix {
+
+class DataFolder;
+class WorkingTable;
+
+// A lookup field: its value is the result field of the first row of a working table whose
+// matched field equals the record's key field.
+struct Lookup {
+    std::string keyField;
+    WorkingTable* table = nullptr;
+    std::string matchedField;
+    std::string resultField;
+};
+
+struct DeclaredField {
+    FieldDef def;
+    std::optional<Lookup> lookup;
+};
+
+// A table read, never written, from one DBF file in a data folder, with its declared fields
+// bound by name. Opened read-only and shared, without any lock.
+class DiskTable {
+public:
+    DiskTable(std::string componentName, DataFolder& folder, std::string tableName,
+              std::vector<DeclaredField> fields, bool turboRead);
+    ~DiskTable();
+    DiskTable(const DiskTable&) = delete;
+    DiskTable& operator=(const DiskTable&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool TurboRead() const { return turboRead_; }
+    const std::string& TableName() const { return tableName_; }
+    // Fails with "Cannot perform this operation on an open table" while open.
+    void setTableName(std::string tableName);
+    // The full file name as formed from the data folder and the table name, as messages show it.
+    std::string fullFileName() const;
+
+    void Open();
+    void Close();
+    bool Active() const { return file_.has_value(); }
+    bool IsEmpty() const;
+    void First();
+    void Next();
+    bool Eof() const;
+    // The current record's value of a declared field; AsString() of it gives its text.
+    Value Fields(int position) const;
+    Value FieldByName(std::string_view fieldName) const;
+
+    // The declared fields as definitions (text sizes narrowed to the file's while open);
+    // lookup fields are text fields of their size.
+    std::vector<FieldDef> fieldDefs() const;
+    const DbfFile* file() const { return file_ ? &*file_ : nullptr; }
+
+private:
+    friend class WorkingTable;
+    struct BoundField {
+        FieldDef def;
+        int fileField = -1;  // -1 for a lookup field
+        std::optional<Lookup> lookup;
+        int keyPosition = -1;  // the key field's position among the declared fields
+    };
+
+    void bindFields();
+    void readCurrentRecord();
+    Value readField(const BoundField& field, const char* record) const;
+    Value evaluateLookup(const BoundField& field, const char* record) const;
+    void copyRecordsInto(WorkingTable& target);
+
+    std::string name_;
+    DataFolder& folder_;
+    std::string tableName_;
+    std::vector<DeclaredField> declared_;
+    bool turboRead_ = false;
+
+    std::optional<DbfFile> file_;
+    std::vector<BoundField> bound_;
+    std::uint32_t current_ = 0;
+    bool eof_ = true;
+    std::vector<char> record_;
+    std::vector<Value> lookupValues_;
+};
+
+}  // namespace clavix
+
+namespace clavix {
+
+// Closes a disk table when the scope ends, also when an error leaves it.
+class ClosesOnExit {
+public:
+    explicit ClosesOnExit(DiskTable& table) : table_(table) {}
+    ~ClosesOnExit() { table_.Close(); }
+    ClosesOnExit(const ClosesOnExit&) = delete;
+    ClosesOnExit& operator=(const ClosesOnExit&) = delete;
+
+private:
+    DiskTable& table_;
+};
+
+}  // namespace clavix

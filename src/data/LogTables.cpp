@@ -1,0 +1,91 @@
+#include "LogTables.h"
+
+namespace clavix {
+
+namespace {
+
+DeclaredField field(std::string name, FieldKind kind, int size = 0)
+{
+    return {{std::move(name), kind, size}, std::nullopt};
+}
+
+std::vector<FieldDef> printFieldDefs()
+{
+    return {{"BTN_DATE", FieldKind::Date, 0},    {"BTN_TIME", FieldKind::String, 8},
+            {"BTN_EMP", FieldKind::SmallInt, 0}, {"BTN_STN", FieldKind::SmallInt, 0},
+            {"BTN_BILLNO", FieldKind::Float, 0}, {"BTN_TYPE", FieldKind::SmallInt, 0},
+            {"BTN_AREA", FieldKind::SmallInt, 0}, {"BTN_TRANID", FieldKind::Float, 0},
+            {"BTN_PROMPT", FieldKind::String, 30}, {"BTN_NAME", FieldKind::String, 20},
+            {"EMP_NAME", FieldKind::String, 25}, {"TRANS_TYPE", FieldKind::String, 20}};
+}
+
+}  // namespace
+
+LogTables::LogTables()
+    : vtblPOSType("vtblPOSType",
+                  {{"POS_TYPE", FieldKind::SmallInt, 0}, {"TYPE_NAME", FieldKind::String, 25}},
+                  {"POS_TYPE", "TYPE_NAME"}, true),
+      vtblEMP("vtblEMP"),
+      vtblBTN("vtblBTN"),
+      vtblESTBCNFG("vtblESTBCNFG"),
+      // BTN_TYPE is defined but has no field: the report does not print the mode number.
+      vtblPrint("vtblPrint", printFieldDefs(),
+                {"BTN_DATE", "BTN_TIME", "BTN_EMP", "BTN_STN", "BTN_BILLNO", "BTN_AREA",
+                 "BTN_TRANID", "BTN_PROMPT", "BTN_NAME", "EMP_NAME", "TRANS_TYPE"}),
+      tblBTN("tblBTN", dbTovan, "BTN00001",
+             {field("BTN_DATE", FieldKind::Date),
+              field("BTN_TIME", FieldKind::String, 8),
+              field("BTN_EMP", FieldKind::SmallInt),
+              field("BTN_STN", FieldKind::SmallInt),
+              field("BTN_BILLNO", FieldKind::Float),
+              field("BTN_TYPE", FieldKind::SmallInt),
+              field("BTN_AREA", FieldKind::SmallInt),
+              field("BTN_TRANID", FieldKind::Float),
+              field("BTN_PROMPT", FieldKind::String, 30),
+              field("BTN_NAME", FieldKind::String, 20),
+              {{"EMP_NAME", FieldKind::String, 25},
+               Lookup{"BTN_EMP", &vtblEMP, "EMP_NO", "EMP_NAME"}},
+              {{"TRANS_TYPE", FieldKind::String, 20},
+               Lookup{"BTN_TYPE", &vtblPOSType, "POS_TYPE", "TYPE_NAME"}}},
+             false),
+      tblEmp("tblEmp", dbTovan, "EMPLOYEE",
+             {field("EMP_NO", FieldKind::SmallInt), field("EMP_NAME", FieldKind::String, 25)},
+             true),
+      tblESTBCNFG("tblESTBCNFG", dbTovan, "ESTBCNFG.DBF",
+                  {field("EST_NAME", FieldKind::String, 30),
+                   field("EST_DIR", FieldKind::String, 40)},
+                  true)
+{
+    // The POS modes are fixed; the table keeps them while closed, and the first open of a
+    // session log opens it.
+    vtblPOSType.Open();
+    vtblPOSType.AppendRecord({Value::smallInt(1), Value::text("Tables")});
+    vtblPOSType.AppendRecord({Value::smallInt(2), Value::text("Tabs")});
+    vtblPOSType.AppendRecord({Value::smallInt(3), Value::text("Fast Transaction")});
+    vtblPOSType.AppendRecord({Value::smallInt(4), Value::text("Delivery / Quick Srv")});
+    vtblPOSType.Close();
+    vtblPrint.Open();
+}
+
+void LogTables::copyEmployees()
+{
+    {
+        const ClosesOnExit closer(tblEmp);
+        tblEmp.Open();
+        vtblEMP.Open();
+        vtblEMP.Assign(tblEmp);
+    }
+    vtblEMP.AppendRecord({Value::smallInt(0), Value::text("N/A")});
+    vtblEMP.AppendRecord({Value::smallInt(9999), Value::text("Master User")});
+}
+
+void LogTables::copySession(const std::string& tableName)
+{
+    tblBTN.setTableName(tableName);
+    const ClosesOnExit closer(tblBTN);
+    tblBTN.Open();
+    vtblBTN.Open();
+    vtblBTN.Assign(tblBTN);
+}
+
+}  // namespace clavix

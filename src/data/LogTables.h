@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "DataFolder.h"
+#include "DiskTable.h"
+#include "WorkingTable.h"
+
+namespace clavix {
+
+// The POS tables the viewer reads and the working copies it holds of them, under the names
+// the main window gives them. Shared by the viewer and the support tool, so that both load a
+// session the same way.
+class LogTables {
+public:
+    LogTables();
+    LogTables(const LogTables&) = delete;
+    LogTables& operator=(const LogTables&) = delete;
+
+    DataFolder dbTovan{"dbTovan"};
+
+    // Working tables first: the disk tables' lookups refer to them.
+    WorkingTable vtblPOSType;
+    WorkingTable vtblEMP;
+    WorkingTable vtblBTN;
+    WorkingTable vtblESTBCNFG;
+    WorkingTable vtblPrint;
+
+    DiskTable tblBTN;
+    DiskTable tblEmp;
+    DiskTable tblESTBCNFG;
+
+    // Copies the employee table into vtblEMP and appends the two fixed employees; tblEmp is
+    // closed again, also on failure.
+    void copyEmployees();
+    // Names tblBTN after the session file and copies it into vtblBTN, resolving employee and
+    // POS mode names; tblBTN is closed again, also on failure.
+    void copySession(const std::string& tableName);
+};
+
+}  // namespace clavix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace clavix {
+
+// A file opened for reading only, shared for reading, writing and deleting and without any
+// lock, so that the POS can keep writing the file while it is read. The one place that holds
+// platform calls for file access.
+class ReadOnlyFile {
+public:
+    // Nothing when the file cannot be opened.
+    static std::optional<ReadOnlyFile> open(const std::filesystem::path& path);
+
+    ReadOnlyFile(ReadOnlyFile&&) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&&) noexcept;
+    ~ReadOnlyFile();
+
+    std::uint64_t size() const;
+    // Reads up to buffer.size() bytes at offset; returns how many were read (fewer at the end
+    // of the file, or when the file shrank since it was opened).
+    std::size_t readAt(std::uint64_t offset, std::span<char> buffer) const;
+
+private:
+    struct Handle;
+    explicit ReadOnlyFile(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace clavix

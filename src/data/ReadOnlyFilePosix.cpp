@@ -1,0 +1,66 @@
+#include "ReadOnlyFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace clavix {
+
+struct ReadOnlyFile::Handle {
+    int fd = -1;
+    ~Handle()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+ReadOnlyFile::ReadOnlyFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
+ReadOnlyFile::~ReadOnlyFile() = default;
+
+std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path)
+{
+    auto handle = std::make_unique<Handle>();
+    handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle->fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(handle->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return ReadOnlyFile(std::move(handle));
+}
+
+std::uint64_t ReadOnlyFile::size() const
+{
+    struct stat info {};
+    if (::fstat(handle_->fd, &info) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(handle_->fd, buffer.data() + done, buffer.size() - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+}  // namespace clavix

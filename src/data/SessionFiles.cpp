@@ -1,0 +1,95 @@
+#include "SessionFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "HostPath.h"
+#include "TextRules.h"
+
+namespace clavix {
+
+bool matchesWildcard(std::string_view pattern, std::string_view name)
+{
+    // matches[j]: the pattern read so far matches the first j characters of the name.
+    std::vector<char> matches(name.size() + 1, 0);
+    matches[0] = 1;
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        const char wanted = pattern[p];
+        std::vector<char> next(name.size() + 1, 0);
+        if (wanted == '*') {
+            bool any = false;
+            for (std::size_t j = 0; j <= name.size(); ++j) {
+                any = any || matches[j];
+                next[j] = any;
+            }
+        } else if (wanted == '?') {
+            std::size_t after = p;
+            while (after < pattern.size() && pattern[after] == '?') {
+                ++after;
+            }
+            const bool mayBeNone = after == pattern.size() || pattern[after] == '.';
+            for (std::size_t j = 0; j <= name.size(); ++j) {
+                if (!matches[j]) {
+                    continue;
+                }
+                if (mayBeNone) {
+                    next[j] = 1;
+                }
+                if (j < name.size() && name[j] != '.') {
+                    next[j + 1] = 1;
+                }
+            }
+        } else {
+            for (std::size_t j = 0; j < name.size(); ++j) {
+                if (matches[j] && equalsIgnoringAsciiCase(name.substr(j, 1), pattern.substr(p, 1))) {
+                    next[j + 1] = 1;
+                }
+            }
+        }
+        matches = std::move(next);
+    }
+    return matches[name.size()] != 0;
+}
+
+std::vector<std::string> findSessionFiles(std::string_view locationFolder)
+{
+    const std::string pattern = std::string(locationFolder) + std::string(kSessionPattern);
+    const auto split = pattern.find_last_of("\\/:");
+    const std::string folderText = split == std::string::npos ? "" : pattern.substr(0, split + 1);
+    const std::string namePattern = split == std::string::npos ? pattern : pattern.substr(split + 1);
+
+    std::vector<std::string> names;
+    const auto folder =
+        folderText.empty() ? std::optional<std::filesystem::path>(".")
+                           : resolveIgnoringCase(toHostPath(folderText));
+    if (!folder) {
+        return names;
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (matchesWildcard(namePattern, name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string upperA = toUpperAscii(a);
+        const std::string upperB = toUpperAscii(b);
+        return upperA != upperB ? upperA < upperB : a < b;
+    });
+    return names;
+}
+
+bool isSkippedSessionFile(std::string_view fileName)
+{
+    return fileName == "BTN.DBF" || fileName == "BTN00000.DBF";
+}
+
+int sessionNumber(std::string_view fileName)
+{
+    return StrToInt(fileName.size() > 3 ? fileName.substr(3, 5) : std::string_view());
+}
+
+}  // namespace clavix

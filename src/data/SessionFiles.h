@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clavix {
+
+// The session log files of a folder, as the viewer lists them.
+
+inline constexpr std::string_view kSessionPattern = "BTN?????.DBF";
+
+// The names of the folder entries (files, folders, hidden entries alike) that match
+// locationFolder followed directly by "BTN?????.DBF", letter case ignored, ordered by their
+// upper-cased names as the stores' file system yields them, so that the newest is last.
+// locationFolder is a Windows-style folder text; empty is the working directory. No separator
+// is inserted: a folder text without a trailing one names files in its parent folder.
+std::vector<std::string> findSessionFiles(std::string_view locationFolder);
+
+// "BTN.DBF" and "BTN00000.DBF", compared exactly, are never listed.
+bool isSkippedSessionFile(std::string_view fileName);
+
+// The session number: the five characters after "BTN" (fewer for a shorter name) as an
+// integer; fails with "'%s' is not a valid integer value".
+int sessionNumber(std::string_view fileName);
+
+// Wildcard match of a file name, letter case ignored: "*" any run, "?" one character other
+// than ".", or none where only "?"s stand before the next "." or the end.
+bool matchesWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace clavix

@@ -1,0 +1,229 @@
+#include "WorkingTable.h"
+
+#include "DbError.h"
+#include "DiskTable.h"
+#include "TextRules.h"
+
+namespace clavix {
+
+WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
+                           std::vector<std::string> declaredFields, bool keepsRowsWhileClosed)
+    : name_(std::move(name)),
+      fieldDefs_(std::move(fieldDefs)),
+      declaredFields_(std::move(declaredFields)),
+      keepsRowsWhileClosed_(keepsRowsWhileClosed)
+{
+}
+
+void WorkingTable::createFields()
+{
+    columns_.clear();
+    rowCount_ = 0;
+    if (declaredFields_.empty()) {
+        for (const auto& def : fieldDefs_) {
+            columns_.emplace_back(def);
+        }
+        return;
+    }
+    for (const auto& declared : declaredFields_) {
+        for (const auto& def : fieldDefs_) {
+            if (equalsIgnoringAsciiCase(def.name, declared)) {
+                columns_.emplace_back(def);
+                break;
+            }
+        }
+    }
+}
+
+void WorkingTable::Open()
+{
+    if (active_) {
+        return;
+    }
+    // A table that keeps its rows while closed shows them again; columns_ still hold them.
+    if (!keepsRowsWhileClosed_ || columns_.empty()) {
+        createFields();
+    }
+    active_ = true;
+    First();
+    notifyChanged();
+}
+
+void WorkingTable::discardFields()
+{
+    columns_.clear();
+    rowCount_ = 0;
+}
+
+void WorkingTable::Close()
+{
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    if (!keepsRowsWhileClosed_) {
+        discardFields();
+    }
+    current_ = 0;
+    eof_ = true;
+    notifyChanged();
+}
+
+void WorkingTable::Clear()
+{
+    for (auto& column : columns_) {
+        column.clear();
+    }
+    rowCount_ = 0;
+    First();
+    notifyChanged();
+}
+
+void WorkingTable::Assign(DiskTable& source)
+{
+    const bool wasOpen = active_;
+    active_ = false;
+    discardFields();
+    fieldDefs_ = source.fieldDefs();
+    if (source.Active()) {
+        source.First();
+        Open();
+        // The copy keeps the rows before a failing record, and the table stays open.
+        struct NotifyOnExit {
+            const WorkingTable& table;
+            ~NotifyOnExit()
+            {
+                table.notifyChanged();
+            }
+        } notify{*this};
+        source.copyRecordsInto(*this);
+    }
+    First();
+    if (!wasOpen && active_) {
+        Close();
+    } else if (wasOpen && !active_) {
+        Open();
+    }
+}
+
+void WorkingTable::AppendRecord(const std::vector<Value>& values)
+{
+    if (!active_) {
+        throw DbError("Cannot perform this operation on a closed dataset");
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i < values.size()) {
+            columns_[i].append(values[i]);
+        } else {
+            columns_[i].appendNull();
+        }
+    }
+    ++rowCount_;
+    current_ = rowCount_ - 1;
+    eof_ = false;
+    notifyChanged();
+}
+
+void WorkingTable::First()
+{
+    current_ = 0;
+    eof_ = RecordCount() == 0;
+}
+
+void WorkingTable::Next()
+{
+    if (eof_) {
+        return;
+    }
+    if (current_ + 1 < RecordCount()) {
+        ++current_;
+    } else {
+        eof_ = true;
+    }
+}
+
+int WorkingTable::fieldIndex(std::string_view fieldName) const
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (equalsIgnoringAsciiCase(columns_[i].name(), fieldName)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int WorkingTable::requireField(std::string_view fieldName) const
+{
+    const int index = fieldIndex(fieldName);
+    if (index < 0) {
+        throw DbError(name_ + ": Field '" + std::string(fieldName) + "' not found");
+    }
+    return index;
+}
+
+Value WorkingTable::Fields(int position) const
+{
+    if (position < 0 || position >= fieldCount()) {
+        throw DbError("List index out of bounds (" + std::to_string(position) + ")");
+    }
+    if (RecordCount() == 0) {
+        return {};
+    }
+    return columns_[position].value(current_);
+}
+
+Value WorkingTable::FieldByName(std::string_view fieldName) const
+{
+    return Fields(requireField(fieldName));
+}
+
+bool keysEqual(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull()) {
+        return a.isNull() && b.isNull();
+    }
+    const auto asNumber = [](const Value& v) {
+        return v.isSmallInt() ? static_cast<double>(v.asSmallInt()) : v.asNumber();
+    };
+    if ((a.isSmallInt() || a.isNumber()) && (b.isSmallInt() || b.isNumber())) {
+        return asNumber(a) == asNumber(b);
+    }
+    return a == b;
+}
+
+std::optional<std::size_t> WorkingTable::Locate(int fieldIndex, const Value& key) const
+{
+    if (!active_ || fieldIndex < 0 || fieldIndex >= fieldCount()) {
+        return std::nullopt;
+    }
+    const Column& column = columns_[fieldIndex];
+    for (std::size_t row = 0; row < rowCount_; ++row) {
+        if (keysEqual(column.value(row), key)) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t WorkingTable::memoryUsage() const
+{
+    std::size_t bytes = 0;
+    for (const auto& column : columns_) {
+        bytes += column.memoryUsage();
+    }
+    return bytes;
+}
+
+void WorkingTable::addChangeListener(std::function<void()> listener)
+{
+    listeners_.push_back(std::move(listener));
+}
+
+void WorkingTable::notifyChanged() const
+{
+    for (const auto& listener : listeners_) {
+        listener();
+    }
+}
+
+}  // namespace clavix

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Column.h"
+#include "FieldDef.h"
+#include "Value.h"
+
+namespace clavix {
+
+class DiskTable;
+
+// An in-memory table of named, typed fields and ordered rows, stored column by column.
+// It is filled by copying a disk table (Assign) or by appending, and never written to disk.
+class WorkingTable {
+public:
+    // fieldDefs: the field definitions. declaredFields: the names of the fields that Open
+    // creates, in order; when empty, Open makes one field per definition.
+    WorkingTable(std::string name, std::vector<FieldDef> fieldDefs = {},
+                 std::vector<std::string> declaredFields = {}, bool keepsRowsWhileClosed = false);
+    WorkingTable(const WorkingTable&) = delete;
+    WorkingTable& operator=(const WorkingTable&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::vector<FieldDef>& FieldDefs() const { return fieldDefs_; }
+
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+    void Clear();
+    void Assign(DiskTable& source);
+    // Values in field order; fields beyond the last value get no value. Texts are cut to the
+    // field's size.
+    void AppendRecord(const std::vector<Value>& values);
+    std::size_t RecordCount() const { return active_ ? rowCount_ : 0; }
+
+    void First();
+    void Next();
+    bool Eof() const { return !active_ || eof_; }
+    std::size_t RecNo() const { return current_; }
+    // The current row's value; "Field '%s' not found" (prefixed with the table's name) for an
+    // unknown name, "List index out of bounds" for a bad position.
+    Value Fields(int position) const;
+    Value FieldByName(std::string_view fieldName) const;
+
+    // The first row, counted from the top, whose field equals the key (a null key matches the
+    // first null); nothing when no row does.
+    std::optional<std::size_t> Locate(int fieldIndex, const Value& key) const;
+
+    // Column access for the grid and the engines; valid while the table is open.
+    int fieldCount() const { return static_cast<int>(columns_.size()); }
+    int fieldIndex(std::string_view fieldName) const;  // -1 when absent
+    const Column& column(int fieldIndex) const { return columns_[fieldIndex]; }
+    std::size_t memoryUsage() const;
+
+    // Called after every change of fields or rows (open, close, clear, copy, append).
+    void addChangeListener(std::function<void()> listener);
+
+private:
+    friend class DiskTable;
+    void discardFields();
+    void createFields();
+    void notifyChanged() const;
+    int requireField(std::string_view fieldName) const;
+
+    std::string name_;
+    std::vector<FieldDef> fieldDefs_;
+    std::vector<std::string> declaredFields_;
+    bool keepsRowsWhileClosed_ = false;
+    bool active_ = false;
+    std::vector<Column> columns_;
+    std::size_t rowCount_ = 0;
+    std::size_t current_ = 0;
+    bool eof_ = true;
+    std::vector<std::function<void()>> listeners_;
+};
+
+// Equality of two values for key searches: null equals null, numbers by value across small
+// integers and floats, texts exactly, dates by day.
+bool keysEqual(const Value& a, const Value& b);
+
+}  // namespace clavix
