@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "FieldReader.h"
 #include "HostPath.h"
+#include "TextRules.h"
 #include "WorkingTable.h"
 
 namespace clavix {
@@ -16,13 +17,11 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 20;
 
-[[noreturn]] void failInvalidDate()
-{
+[[noreturn]] void failInvalidDate() {
     throw DbError("'0.0' is not a valid timestamp");
 }
 
-std::string_view cutTo(std::string_view text, int size)
-{
+std::string_view cutTo(std::string_view text, int size) {
     return size > 0 && text.size() > static_cast<std::size_t>(size)
                ? text.substr(0, static_cast<std::size_t>(size))
                : text;
@@ -36,27 +35,23 @@ DiskTable::DiskTable(std::string componentName, DataFolder& folder, std::string 
       folder_(folder),
       tableName_(std::move(tableName)),
       declared_(std::move(fields)),
-      turboRead_(turboRead)
-{
+      turboRead_(turboRead) {
     folder_.tables_.push_back(this);
 }
 
-DiskTable::~DiskTable()
-{
+DiskTable::~DiskTable() {
     auto& tables = folder_.tables_;
     tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-void DiskTable::setTableName(std::string tableName)
-{
+void DiskTable::setTableName(std::string tableName) {
     if (Active()) {
         throw DbError("Cannot perform this operation on an open table");
     }
     tableName_ = std::move(tableName);
 }
 
-std::string DiskTable::fullFileName() const
-{
+std::string DiskTable::fullFileName() const {
     std::string folder;
     std::string file = tableName_;
     const auto lastSeparator = tableName_.find_last_of("\\/:");
@@ -71,8 +66,8 @@ std::string DiskTable::fullFileName() const
     }
     if (!folder.empty() && !isPathSeparator(folder.back())) {
         // A folder written with forward slashes (a host path) keeps them.
-        const bool hostStyle = folder.find('/') != std::string::npos &&
-                               folder.find('\\') == std::string::npos;
+        const bool hostStyle =
+            folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
         folder += hostStyle ? '/' : '\\';
     }
     if (file.find('.') == std::string::npos) {
@@ -81,8 +76,7 @@ std::string DiskTable::fullFileName() const
     return folder + file;
 }
 
-void DiskTable::Open()
-{
+void DiskTable::Open() {
     if (Active()) {
         return;
     }
@@ -112,8 +106,7 @@ void DiskTable::Open()
     First();
 }
 
-void DiskTable::bindFields()
-{
+void DiskTable::bindFields() {
     bound_.clear();
     for (const auto& declared : declared_) {
         BoundField field{declared.def, -1, declared.lookup, -1};
@@ -153,8 +146,7 @@ void DiskTable::bindFields()
     }
 }
 
-void DiskTable::Close()
-{
+void DiskTable::Close() {
     file_.reset();
     bound_.clear();
     record_.clear();
@@ -163,19 +155,16 @@ void DiskTable::Close()
     eof_ = true;
 }
 
-bool DiskTable::IsEmpty() const
-{
+bool DiskTable::IsEmpty() const {
     return !file_ || file_->recordCount() == 0;
 }
 
-void DiskTable::First()
-{
+void DiskTable::First() {
     current_ = 0;
     readCurrentRecord();
 }
 
-void DiskTable::Next()
-{
+void DiskTable::Next() {
     if (eof_) {
         return;
     }
@@ -187,13 +176,11 @@ void DiskTable::Next()
     readCurrentRecord();
 }
 
-bool DiskTable::Eof() const
-{
+bool DiskTable::Eof() const {
     return !file_ || eof_;
 }
 
-void DiskTable::readCurrentRecord()
-{
+void DiskTable::readCurrentRecord() {
     eof_ = !file_ || file_->readRecords(current_, 1, record_) == 0;
     lookupValues_.assign(bound_.size(), Value());
     if (eof_) {
@@ -206,33 +193,34 @@ void DiskTable::readCurrentRecord()
     }
 }
 
-Value DiskTable::readField(const BoundField& field, const char* record) const
-{
+Value DiskTable::readField(const BoundField& field, const char* record) const {
     const DbfFieldDescriptor& stored = file_->fields()[field.fileField];
     const std::string_view bytes(record + stored.offset, static_cast<std::size_t>(stored.width));
     switch (field.def.kind) {
-    case FieldKind::String: return Value::text(cutTo(readText(bytes), field.def.size));
-    case FieldKind::SmallInt: {
-        const auto number = stored.type == 'I' ? readBinarySmallInt(bytes) : readSmallInt(bytes);
-        return number ? Value::smallInt(*number) : Value();
-    }
-    case FieldKind::Float: {
-        const auto number = readFloat(bytes);
-        return number ? Value::number(*number) : Value();
-    }
-    case FieldKind::Date: {
-        const StoredDate date = readDate(bytes);
-        if (date.state == DateState::Invalid) {
-            failInvalidDate();
+        case FieldKind::String:
+            return Value::text(cutTo(readText(bytes), field.def.size));
+        case FieldKind::SmallInt: {
+            const auto number =
+                stored.type == 'I' ? readBinarySmallInt(bytes) : readSmallInt(bytes);
+            return number ? Value::smallInt(*number) : Value();
         }
-        return date.state == DateState::Valid ? Value::date(date.date) : Value();
-    }
-    default: return {};
+        case FieldKind::Float: {
+            const auto number = readFloat(bytes);
+            return number ? Value::number(*number) : Value();
+        }
+        case FieldKind::Date: {
+            const StoredDate date = readDate(bytes);
+            if (date.state == DateState::Invalid) {
+                failInvalidDate();
+            }
+            return date.state == DateState::Valid ? Value::date(date.date) : Value();
+        }
+        default:
+            return {};
     }
 }
 
-Value DiskTable::evaluateLookup(const BoundField& field, const char* record) const
-{
+Value DiskTable::evaluateLookup(const BoundField& field, const char* record) const {
     const Lookup& lookup = *field.lookup;
     if (!lookup.table->Active() || field.keyPosition < 0) {
         return {};
@@ -242,13 +230,12 @@ Value DiskTable::evaluateLookup(const BoundField& field, const char* record) con
     if (!row) {
         return {};
     }
-    const Value result = lookup.table->column(lookup.table->fieldIndex(lookup.resultField))
-                             .value(*row);
+    const Value result =
+        lookup.table->column(lookup.table->fieldIndex(lookup.resultField)).value(*row);
     return result.isNull() ? Value() : Value::text(cutTo(result.AsString(), field.def.size));
 }
 
-Value DiskTable::Fields(int position) const
-{
+Value DiskTable::Fields(int position) const {
     if (position < 0 || static_cast<std::size_t>(position) >= bound_.size()) {
         throw DbError("List index out of bounds (" + std::to_string(position) + ")");
     }
@@ -259,18 +246,16 @@ Value DiskTable::Fields(int position) const
     return field.lookup ? lookupValues_[position] : readField(field, record_.data());
 }
 
-Value DiskTable::FieldByName(std::string_view fieldName) const
-{
+Value DiskTable::FieldByName(std::string_view fieldName) const {
     for (std::size_t i = 0; i < declared_.size(); ++i) {
-        if (declared_[i].def.name == fieldName) {
+        if (equalsIgnoringAsciiCase(declared_[i].def.name, fieldName)) {
             return Fields(static_cast<int>(i));
         }
     }
     throw DbError(name_ + ": Field '" + std::string(fieldName) + "' not found");
 }
 
-std::vector<FieldDef> DiskTable::fieldDefs() const
-{
+std::vector<FieldDef> DiskTable::fieldDefs() const {
     std::vector<FieldDef> defs;
     if (!bound_.empty()) {
         for (const auto& field : bound_) {

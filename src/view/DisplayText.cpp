@@ -2,11 +2,65 @@
 
 #include <QDate>
 #include <QLocale>
+#include <array>
+#include <cmath>
+#include <stdexcept>
 
 namespace clavix {
 
-QString textFromStored(std::string_view stored)
-{
+namespace {
+
+std::invalid_argument notAValue(const QString& text, const char* what) {
+    return std::invalid_argument("'" + text.toStdString() + "' is not a valid " + what);
+}
+
+Value smallIntFromText(const QString& text) {
+    bool ok = false;
+    int number = QLocale().toInt(text, &ok);
+    if (!ok) {
+        number = QLocale::c().toInt(text.trimmed(), &ok);
+    }
+    if (!ok || number < -32768 || number > 32767) {
+        throw notAValue(text, "integer value");
+    }
+    return Value::smallInt(static_cast<std::int16_t>(number));
+}
+
+Value numberFromText(const QString& text) {
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok) {
+        number = QLocale::c().toDouble(text.trimmed(), &ok);
+    }
+    if (!ok || !std::isfinite(number)) {
+        throw notAValue(text, "floating point value");
+    }
+    return Value::number(number);
+}
+
+Value dateFromText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QDate date = QLocale().toDate(trimmed, format);
+    // A two-digit year reads as 19yy; take the century that puts it nearest to now instead.
+    if (date.isValid() && !format.contains(QLatin1String("yyyy"))) {
+        const int thisYear = QDate::currentDate().year();
+        while (date.year() < thisYear - 80) {
+            date = date.addYears(100);
+        }
+    }
+    if (!date.isValid()) {
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    }
+    if (!date.isValid() || !Date::isValid(date.year(), date.month(), date.day())) {
+        throw notAValue(text, "date");
+    }
+    return Value::date(Date::fromYmd(date.year(), date.month(), date.day()));
+}
+
+}  // namespace
+
+QString textFromStored(std::string_view stored) {
     QString text;
     text.reserve(static_cast<qsizetype>(stored.size()));
     for (const char byte : stored) {
@@ -20,13 +74,34 @@ QString textFromStored(std::string_view stored)
     return text;
 }
 
-QString shortDateText(Date date)
-{
+std::optional<std::string> storedFromText(const QString& text) {
+    static const std::array<char32_t, 256> kCodes = [] {
+        std::array<char32_t, 256> codes{};
+        for (std::size_t byte = 0; byte < codes.size(); ++byte) {
+            codes[byte] = cp1252ToUnicode(static_cast<unsigned char>(byte));
+        }
+        return codes;
+    }();
+    std::string stored;
+    stored.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t code : text.toUcs4()) {
+        std::size_t byte = 0;
+        while (byte < kCodes.size() && kCodes[byte] != code) {
+            ++byte;
+        }
+        if (byte == kCodes.size()) {
+            return std::nullopt;
+        }
+        stored.push_back(static_cast<char>(byte));
+    }
+    return stored;
+}
+
+QString shortDateText(Date date) {
     return QLocale().toString(QDate(date.year(), date.month(), date.day()), QLocale::ShortFormat);
 }
 
-QString displayText(const Value& value)
-{
+QString displayText(const Value& value) {
     if (value.isText()) {
         return textFromStored(value.asText());
     }
@@ -39,10 +114,10 @@ QString displayText(const Value& value)
     if (value.isDate()) {
         return shortDateText(value.asDate());
     }
+    return {};
 }
 
-QString displayText(const Column& column, std::size_t row)
-{
+QString displayText(const Column& column, std::size_t row) {
     if (column.isNull(row)) {
         return {};
     }
@@ -57,6 +132,26 @@ QString displayText(const Column& column, std::size_t row)
             return shortDateText(column.date(row));
         default:
             return displayText(column.value(row));
+    }
+}
+
+Value valueFromText(FieldKind kind, const QString& text) {
+    switch (kind) {
+        case FieldKind::String: {
+            const auto stored = storedFromText(text);
+            if (!stored) {
+                throw notAValue(text, "text of the log");
+            }
+            return Value::text(*stored);
+        }
+        case FieldKind::SmallInt:
+            return smallIntFromText(text);
+        case FieldKind::Float:
+            return numberFromText(text);
+        case FieldKind::Date:
+            return dateFromText(text);
+        default:
+            throw notAValue(text, "value of this field");
     }
 }
 

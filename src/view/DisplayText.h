@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "Column.h"
 #include "Cp1252.h"
+#include "FieldKind.h"
 #include "Value.h"
 
 namespace clavix {
@@ -19,5 +22,14 @@ QString displayText(const Column& column, std::size_t row);
 // A stored Windows-1252 text as shown.
 QString textFromStored(std::string_view stored);
 QString shortDateText(Date date);
+
+// The stored Windows-1252 form of a shown text; nothing when a character has none, since no
+// text of the tables can hold it.
+std::optional<std::string> storedFromText(const QString& text);
+
+// The value of a field kind that a typed text stands for, read as the display text shows it
+// (also in the C locale's number form and as YYYY-MM-DD for dates). Throws
+// std::invalid_argument with a message for a text that is no value of the kind.
+Value valueFromText(FieldKind kind, const QString& text);
 
 }  // namespace clavix

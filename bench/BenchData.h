@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+#include "LogTables.h"
+
+namespace clavix::bench {
+
+// A store folder with EMPLOYEE.DBF and BTN00001.DBF of the given number of presses, written
+// once under the temporary folder and reused by later runs.
+std::filesystem::path sessionFolder(std::size_t rows);
+
+// The session of sessionFolder(rows) loaded as the viewer loads it; kept for the process.
+LogTables& loadedSession(std::size_t rows);
+
+}  // namespace clavix::bench

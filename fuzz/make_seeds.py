@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the dbf_table_fuzzer seed corpus: small tables of each kind the viewer reads,
+plus odd but legal layouts. Run from this folder; the output is committed."""
+import struct
+from pathlib import Path
+
+OUT = Path(__file__).parent / "corpus" / "dbf_table_fuzzer"
+
+
+def table(fields, records, version=0x03, count=None, marker=True):
+    record_length = 1 + sum(w for _, _, w, _ in fields)
+    header_length = 32 + 32 * len(fields) + 1
+    head = struct.pack("<BBBBIHH20x", version, 126, 12, 11,
+                       len(records) if count is None else count, header_length, record_length)
+    descriptors = b""
+    for name, kind, width, decimals in fields:
+        descriptors += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(),
+                                   width & 0xFF, decimals)
+    body = b""
+    for deleted, values in records:
+        record = b"*" if deleted else b" "
+        for (_, _, width, _), value in zip(fields, values):
+            record += value.encode("cp1252").ljust(width)[:width]
+        body += record.ljust(record_length)
+    return head + descriptors + b"\r" + body + (b"\x1a" if marker else b"")
+
+
+SESSION = [("BTN_DATE", "D", 8, 0), ("BTN_TIME", "C", 8, 0), ("BTN_EMP", "N", 4, 0),
+           ("BTN_STN", "N", 4, 0), ("BTN_BILLNO", "N", 10, 0), ("BTN_TYPE", "N", 4, 0),
+           ("BTN_AREA", "N", 4, 0), ("BTN_TRANID", "N", 10, 0), ("BTN_PROMPT", "C", 30, 0),
+           ("BTN_NAME", "C", 20, 0)]
+press = ["20261211", "10:00:01", "   5", "   1", "       100", "   2", "   1", "         7",
+         "Enter Item", "Flat White"]
+seeds = {
+    "session.dbf": table(SESSION, [(False, press), (True, press[:2] + ["    "] + press[3:]),
+                                   (False, ["        "] + press[1:5] + ["****"] + press[6:])]),
+    "session-bad-date.dbf": table(SESSION, [(False, press), (False, ["20261300"] + press[1:])]),
+    "session-overcount.dbf": table(SESSION, [(False, press)], count=50, marker=False),
+    "employee.dbf": table([("EMP_NO", "N", 4, 0), ("EMP_NAME", "C", 25, 0)],
+                          [(False, ["   1", "Zoë Ng"]), (False, ["    ", "Blank"]),
+                           (False, ["   1", "Second"])]),
+    "location.dbf": table([("EST_NAME", "C", 30, 0), ("EST_DIR", "C", 40, 0)],
+                          [(False, ["Northcote", "NORTHCOTE\\"]), (False, ["Fitzroy", ""])]),
+    "odd-kinds.dbf": table([("FLAG", "L", 1, 0), ("NOTE", "M", 10, 0), ("QTY", "I", 4, 0),
+                            ("PRICE", "F", 8, 2), ("X", "Q", 3, 0)],
+                           [(False, ["T", "         1", "\x01\x00\x00\x00", "   12.50", "abc"])],
+                           version=0x83),
+}
+OUT.mkdir(parents=True, exist_ok=True)
+for name, data in seeds.items():
+    (OUT / name).write_bytes(data)
+print(f"{len(seeds)} seeds in {OUT}")

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DbError.h"
+#include "LogTables.h"
+#include "SessionFixture.h"
+#include "SessionGenerator.h"
+
+namespace clavix {
+namespace {
+
+using testing::EmployeeRecord;
+using testing::PressRecord;
+using testing::TempFolder;
+
+std::string openError(DiskTable& table) {
+    try {
+        table.Open();
+    } catch (const DbError& error) {
+        EXPECT_FALSE(table.Active());
+        return error.what();
+    }
+    return "opened";
+}
+
+tools::DbfWriter sessionWithFields(std::vector<tools::DbfFieldSpec> fields) {
+    tools::DbfWriter writer(std::move(fields));
+    writer.addRecord({});
+    return writer;
+}
+
+TEST(DiskTableOpen, failsWithTheTableLayersMessages) {
+    TempFolder folder;
+    LogTables tables;
+    // Messages show the name as formed from the folder text, separator as given.
+    const std::string prefix = folder.path().string() + "\\";
+    tables.dbTovan.setDataPath(prefix);
+
+    EXPECT_EQ(openError(tables.tblEmp),
+              "Table, file or directory does not exist.\rFile: " + prefix + "EMPLOYEE.DBF");
+
+    folder.writeBytes("BTN00001.DBF", "not a table at all, just some text in a file");
+    tables.tblBTN.setTableName("BTN00001.DBF");
+    EXPECT_EQ(openError(tables.tblBTN), "Unable to open table: " + prefix + "BTN00001.DBF");
+
+    tables.tblBTN.setTableName("");
+    EXPECT_EQ(openError(tables.tblBTN), "tblBTN : Missing TableName property");
+}
+
+TEST(DiskTableOpen, checksTheDeclaredFields) {
+    TempFolder folder;
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.tblBTN.setTableName("BTN00001.DBF");
+
+    auto fields = tools::sessionFieldSpecs();
+    std::erase_if(fields, [](const auto& f) { return f.name == "BTN_AREA"; });
+    sessionWithFields(fields).writeTo(folder / "BTN00001.DBF");
+    EXPECT_EQ(openError(tables.tblBTN), "tblBTN: Field 'BTN_AREA' not found");
+
+    struct Mismatch {
+        std::string field;
+        tools::DbfFieldSpec spec;
+        std::string message;
+    };
+    const Mismatch mismatches[] = {
+        {"BTN_EMP",
+         {"BTN_EMP", 'N', 5, 0},
+         "tblBTN: Type mismatch for field 'BTN_EMP', expecting: SmallInt actual: Float"},
+        {"BTN_BILLNO",
+         {"BTN_BILLNO", 'N', 4, 0},
+         "tblBTN: Type mismatch for field 'BTN_BILLNO', expecting: Float actual: SmallInt"},
+        {"BTN_DATE",
+         {"BTN_DATE", 'C', 8, 0},
+         "tblBTN: Type mismatch for field 'BTN_DATE', expecting: Date actual: String"},
+    };
+    for (const Mismatch& m : mismatches) {
+        SCOPED_TRACE(m.field);
+        auto changed = tools::sessionFieldSpecs();
+        for (auto& f : changed) {
+            if (f.name == m.field) {
+                f = m.spec;
+            }
+        }
+        sessionWithFields(changed).writeTo(folder / "BTN00001.DBF");
+        EXPECT_EQ(openError(tables.tblBTN), m.message);
+    }
+
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    tables.copyEmployees();
+    auto extra = tools::sessionFieldSpecs();
+    extra.insert(extra.begin() + 3, {"BTN_NOTE", 'C', 12, 0});
+    sessionWithFields(extra).writeTo(folder / "BTN00001.DBF");
+    EXPECT_EQ(openError(tables.tblBTN), "opened");
+}
+
+TEST(DiskTableOpen, tableNameCannotChangeWhileOpen) {
+    TempFolder folder;
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.tblEmp.Open();
+    try {
+        tables.tblEmp.setTableName("OTHER");
+        FAIL() << "renamed an open table";
+    } catch (const DbError& error) {
+        EXPECT_STREQ(error.what(), "Cannot perform this operation on an open table");
+    }
+    EXPECT_EQ(tables.tblEmp.TableName(), "EMPLOYEE");
+}
+
+// Files copied from a Windows share often arrive lower-case, and location folders are
+// Windows texts with backslashes, with or without the trailing one.
+TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "Store1");
+    testing::writeEmployees(folder, {{"1", "Ann"}}, "Store1/employee.dbf");
+
+    for (const std::string& dataPath :
+         {folder.path().string() + "\\Store1\\", folder.path().string() + "\\store1",
+          folder.path().string() + "/STORE1/"}) {
+        SCOPED_TRACE(dataPath);
+        LogTables tables;
+        tables.dbTovan.setDataPath(dataPath);
+        tables.copyEmployees();
+        EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+    }
+
+    std::filesystem::current_path(folder / "Store1");
+    LogTables tables;
+    tables.dbTovan.setDataPath("");
+    tables.copyEmployees();
+    EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+}
+
+TEST(DiskTableRead, cursorAndValuesFollowTheDeclaredFields) {
+    TempFolder folder;
+    PressRecord blankNumbers;
+    blankNumbers.billNo = "";
+    blankNumbers.date = "";
+    blankNumbers.button = "";
+    PressRecord stars;
+    stars.station = "****";
+    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, blankNumbers, stars});
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    tables.tblBTN.setTableName("BTN00001.DBF");
+    const ClosesOnExit closer(tables.tblBTN);
+    tables.tblBTN.Open();
+
+    EXPECT_FALSE(tables.tblBTN.IsEmpty());
+    EXPECT_EQ(tables.tblBTN.Fields(0).AsString(), "2026-12-11");
+    EXPECT_EQ(tables.tblBTN.FieldByName("btn_name").AsString(), "Flat White");
+    tables.tblBTN.Next();
+    EXPECT_TRUE(tables.tblBTN.FieldByName("BTN_BILLNO").isNull());
+    EXPECT_TRUE(tables.tblBTN.FieldByName("BTN_DATE").isNull());
+    EXPECT_EQ(tables.tblBTN.FieldByName("BTN_NAME"), Value::text(""));
+    tables.tblBTN.Next();
+    EXPECT_EQ(tables.tblBTN.FieldByName("BTN_STN"), Value::smallInt(0));
+    tables.tblBTN.Next();
+    EXPECT_TRUE(tables.tblBTN.Eof());
+    try {
+        (void)tables.tblBTN.FieldByName("NOPE");
+        FAIL();
+    } catch (const DbError& error) {
+        EXPECT_STREQ(error.what(), "tblBTN: Field 'NOPE' not found");
+    }
+}
+
+}  // namespace
+}  // namespace clavix

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DbError.h"
+#include "LogTables.h"
+#include "SessionFixture.h"
+#include "SessionGenerator.h"
+
+namespace clavix {
+namespace {
+
+using testing::PressRecord;
+using testing::TempFolder;
+
+PressRecord press(std::string employee, std::string mode = "2") {
+    PressRecord record;
+    record.employee = std::move(employee);
+    record.mode = std::move(mode);
+    return record;
+}
+
+Value cell(const LogTables& tables, std::size_t row, const char* field) {
+    const WorkingTable& table = tables.vtblBTN;
+    return table.column(table.fieldIndex(field)).value(row);
+}
+
+TEST(SessionLoad, resolvesEmployeeAndModeNamesFirstMatchWins) {
+    TempFolder folder;
+    testing::writeEmployees(folder,
+                            {{"7", "Ann"}, {"7", "Bob"}, {"9999", "Owner"}, {"", "Nobody"}});
+    testing::writeSession(folder, "BTN00001.DBF",
+                          {press("7", "1"), press("0", "2"), press("9999", "3"), press("42", "4"),
+                           press("", "5"), press("7", "")});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    tables.copySession("BTN00001.DBF");
+
+    ASSERT_EQ(tables.vtblBTN.RecordCount(), 6u);
+    ASSERT_EQ(tables.vtblBTN.fieldCount(), 12);
+    const std::vector<Value> names = {Value::text("Ann"),    Value::text("N/A"),
+                                      Value::text("Owner"),  Value(),
+                                      Value::text("Nobody"), Value::text("Ann")};
+    const std::vector<Value> modes = {Value::text("Tables"),
+                                      Value::text("Tabs"),
+                                      Value::text("Fast Transaction"),
+                                      Value::text("Delivery / Quick Srv"),
+                                      Value(),
+                                      Value()};
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(tables, row, "EMP_NAME"), names[row]);
+        EXPECT_EQ(cell(tables, row, "TRANS_TYPE"), modes[row]);
+    }
+    EXPECT_FALSE(tables.tblBTN.Active());
+}
+
+TEST(SessionLoad, blankEmployeeWithoutBlankEmployeeRowHasNoName) {
+    TempFolder folder;
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeSession(folder, "BTN00001.DBF", {press("")});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    tables.copySession("BTN00001.DBF");
+    EXPECT_TRUE(cell(tables, 0, "EMP_NAME").isNull());
+    EXPECT_TRUE(cell(tables, 0, "BTN_EMP").isNull());
+}
+
+TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
+    TempFolder folder;
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    PressRecord bad;
+    bad.date = "20261300";
+    testing::writeSession(folder, "BTN00001.DBF",
+                          {PressRecord{}, PressRecord{}, bad, PressRecord{}});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    try {
+        tables.copySession("BTN00001.DBF");
+        FAIL() << "copied an invalid date";
+    } catch (const DbError& error) {
+        EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
+    }
+    EXPECT_TRUE(tables.vtblBTN.Active());
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
+    EXPECT_FALSE(tables.tblBTN.Active());
+    EXPECT_EQ(tables.tblBTN.TableName(), "BTN00001.DBF");
+}
+
+TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {
+    TempFolder folder;
+    tools::DbfWriter writer(tools::employeeFieldSpecs());
+    writer.addRecord({"   1", "Ann"});
+    writer.addRecord({"   2", "Bob"});
+    std::string bytes = writer.bytes();
+    bytes.resize(bytes.size() - 10);
+    folder.writeBytes("EMPLOYEE.DBF", bytes);
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    // The partial second record is not a record: one row and the two fixed ones.
+    EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+
+    folder.writeBytes("EMPLOYEE.DBF", "junk");
+    EXPECT_THROW(tables.copyEmployees(), DbError);
+    EXPECT_FALSE(tables.tblEmp.Active());
+}
+
+TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {
+    TempFolder folder;
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}});
+    LogTables tables;
+    EXPECT_FALSE(tables.vtblPOSType.Active());
+    for (int load = 0; load < 3; ++load) {
+        tables.dbTovan.setDataPath(folder.folderText());
+        tables.copyEmployees();
+        tables.copySession("BTN00001.DBF");
+        tables.dbTovan.CloseDataSets();
+        tables.vtblBTN.Close();
+    }
+    EXPECT_TRUE(tables.vtblPOSType.Active());
+    EXPECT_EQ(tables.vtblPOSType.RecordCount(), 4u);
+}
+
+}  // namespace
+}  // namespace clavix

@@ -1,0 +1,203 @@
+#include "DbfCommands.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "DbError.h"
+#include "DbfFile.h"
+#include "DumpFormat.h"
+#include "FieldReader.h"
+#include "HostPath.h"
+#include "LogTables.h"
+#include "SessionFiles.h"
+
+namespace clavix {
+
+namespace {
+
+DbfFile openFile(const std::string& fileName) {
+    const auto path = resolveIgnoringCase(toHostPath(fileName));
+    try {
+        std::optional<DbfFile> file = path ? DbfFile::open(*path) : std::nullopt;
+        if (!file) {
+            throw DbError("Cannot open file: " + fileName);
+        }
+        return std::move(*file);
+    } catch (const DbfFormatError& error) {
+        throw DbError(std::string(error.what()) + "\nUnable to open table: " + fileName);
+    }
+}
+
+std::string twoDigits(int number) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", number);
+    return text;
+}
+
+Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
+    if (!field.kind) {
+        return Value::text(readText(stored));
+    }
+    switch (*field.kind) {
+        case FieldKind::SmallInt:
+            if (const auto number = readSmallInt(stored)) {
+                return Value::smallInt(*number);
+            }
+            return {};
+        case FieldKind::Float:
+            if (const auto number = readFloat(stored)) {
+                return Value::number(*number);
+            }
+            return {};
+        case FieldKind::Date: {
+            const StoredDate date = readDate(stored);
+            if (date.state == DateState::Invalid) {
+                throw DbError("'0.0' is not a valid timestamp");
+            }
+            return date.state == DateState::Valid ? Value::date(date.date) : Value();
+        }
+        case FieldKind::Integer:
+            if (const auto number = readBinarySmallInt(stored)) {
+                return Value::smallInt(*number);
+            }
+            return {};
+        default:
+            return Value::text(readText(stored));
+    }
+}
+
+void printWorkingTable(const WorkingTable& table, std::ostream& out) {
+    if (!table.Active()) {
+        return;
+    }
+    std::vector<std::string> cells(static_cast<std::size_t>(table.fieldCount()));
+    for (int field = 0; field < table.fieldCount(); ++field) {
+        cells[field] = table.column(field).name();
+    }
+    out << dumpLine(cells);
+    for (std::size_t row = 0; row < table.RecordCount(); ++row) {
+        for (int field = 0; field < table.fieldCount(); ++field) {
+            cells[field] = dumpCell(table.column(field).value(row));
+        }
+        out << dumpLine(cells);
+    }
+}
+
+bool endsWithSeparator(std::string_view folder) {
+    return !folder.empty() && isPathSeparator(folder.back());
+}
+
+}  // namespace
+
+void printInfo(const std::string& fileName, std::ostream& out) {
+    const DbfFile file = openFile(fileName);
+    char version[8];
+    std::snprintf(version, sizeof version, "0x%02X", file.version());
+    out << "File: " << fileName << '\n'
+        << "Version: " << version << '\n'
+        << "Last update: " << file.lastUpdateYear() << '-' << twoDigits(file.lastUpdateMonth())
+        << '-' << twoDigits(file.lastUpdateDay()) << '\n'
+        << "Records in header: " << file.headerRecordCount() << '\n'
+        << "Records in file: " << file.recordCount() << '\n'
+        << "Header length: " << file.headerLength() << '\n'
+        << "Record length: " << file.recordLength() << '\n'
+        << "Fields: " << file.fields().size() << '\n';
+    out << dumpLine({"#", "Name", "Type", "Width", "Decimals", "Offset", "Reads as"});
+    int number = 1;
+    for (const DbfFieldDescriptor& field : file.fields()) {
+        out << dumpLine({std::to_string(number++), field.name, std::string(1, field.type),
+                         std::to_string(field.width), std::to_string(field.decimals),
+                         std::to_string(field.offset),
+                         field.kind ? std::string(kindName(*field.kind)) : "(unknown)"});
+    }
+}
+
+void printDump(const std::string& fileName, std::ostream& out) {
+    const DbfFile file = openFile(fileName);
+    const auto& fields = file.fields();
+    std::vector<std::string> cells;
+    for (const DbfFieldDescriptor& field : fields) {
+        cells.push_back(field.name);
+    }
+    out << dumpLine(cells);
+
+    constexpr std::uint32_t kBlockRecords = 4096;
+    std::vector<char> buffer;
+    for (std::uint32_t first = 0; first < file.recordCount(); first += kBlockRecords) {
+        const std::uint32_t read = file.readRecords(first, kBlockRecords, buffer);
+        for (std::uint32_t i = 0; i < read; ++i) {
+            const std::string_view record(buffer.data() + std::size_t{i} * file.recordLength(),
+                                          file.recordLength());
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                cells[f] = dumpCell(
+                    fileValue(fields[f], record.substr(fields[f].offset, fields[f].width)));
+            }
+            out << dumpLine(cells);
+        }
+        if (read < kBlockRecords) {
+            break;
+        }
+    }
+}
+
+void printLoad(const std::string& folder, const std::optional<std::string>& sessionFile,
+               bool summary, std::ostream& out, std::ostream& notes) {
+    // The viewer's location folders end in a separator; the search pattern follows directly.
+    const std::string locationFolder = endsWithSeparator(folder) ? folder : folder + "/";
+
+    LogTables tables;
+    std::vector<std::pair<std::string, std::string>> entries;  // shown text, file name
+    const std::vector<std::string> names = findSessionFiles(locationFolder);
+    for (const std::string& name : names) {
+        if (!isSkippedSessionFile(name)) {
+            entries.emplace_back(std::to_string(sessionNumber(name)), name);
+        }
+    }
+    if (names.empty()) {
+        notes << "No session files in " << folder << '\n';
+        if (summary) {
+            out << "\n\n";
+        }
+        return;
+    }
+
+    std::string shownText;
+    std::string selected;
+    if (sessionFile) {
+        for (const auto& [shown, name] : entries) {
+            if (name == *sessionFile) {
+                shownText = shown;
+                selected = name;
+                break;
+            }
+        }
+        if (selected.empty()) {
+            throw DbError(*sessionFile + " is not a session file listed in " + folder);
+        }
+    } else if (!entries.empty()) {
+        std::tie(shownText, selected) = entries.back();
+    }
+
+    tables.dbTovan.setDataPath(locationFolder);
+    try {
+        tables.copyEmployees();
+        if (!entries.empty()) {
+            tables.copySession(selected);
+        }
+    } catch (const std::exception&) {
+        if (!summary) {
+            printWorkingTable(tables.vtblBTN, out);
+        }
+        throw;
+    }
+    if (summary) {
+        out << "Session No. " << shownText << '\n' << tables.vtblBTN.RecordCount() << " records\n";
+    } else {
+        printWorkingTable(tables.vtblBTN, out);
+    }
+}
+
+}  // namespace clavix

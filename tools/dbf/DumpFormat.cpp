@@ -1,0 +1,57 @@
+#include "DumpFormat.h"
+
+#include "Cp1252.h"
+
+namespace clavix {
+
+namespace {
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string dumpCell(const Value& value) {
+    if (value.isNull()) {
+        return "\\N";
+    }
+    if (value.isText()) {
+        return escaped(cp1252ToUtf8(value.asText()));
+    }
+    return value.AsString();
+}
+
+std::string dumpLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            line += '\t';
+        }
+        line += cells[i];
+    }
+    line += '\n';
+    return line;
+}
+
+}  // namespace clavix

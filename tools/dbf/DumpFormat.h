@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Value.h"
+
+namespace clavix {
+
+// A value as one cell of a tab-separated dump line: texts converted from Windows-1252 to
+// UTF-8 with backslash, tab, CR and LF escaped; no value as \N.
+std::string dumpCell(const Value& value);
+
+// The cells joined by tabs, ending in a line feed.
+std::string dumpLine(const std::vector<std::string>& cells);
+
+}  // namespace clavix

@@ -1,0 +1,64 @@
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DbfCommands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  clavix-dbf info FILE       header and field descriptors of a DBF file\n"
+    "  clavix-dbf dump FILE       every record, tab-separated, one line per record\n"
+    "  clavix-dbf load FOLDER [--session FILE] [--summary]\n"
+    "                             the viewer's load of a store folder: its last session\n"
+    "                             (or FILE) with employee and POS mode names resolved\n";
+
+int usageError() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "info") {
+        clavix::printInfo(args[1], std::cout);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "dump") {
+        clavix::printDump(args[1], std::cout);
+        return 0;
+    }
+    if (args.size() >= 2 && args[0] == "load") {
+        std::optional<std::string> session;
+        bool summary = false;
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (args[i] == "--summary") {
+                summary = true;
+            } else if (args[i] == "--session" && i + 1 < args.size()) {
+                session = args[++i];
+            } else {
+                return usageError();
+            }
+        }
+        clavix::printLoad(args[1], session, summary, std::cout, std::cerr);
+        return 0;
+    }
+    return usageError();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return run(args);
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}
