@@ -15,8 +15,6 @@ namespace clavix {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 1 << 20;
-
 [[noreturn]] void failInvalidDate() {
     throw DbError("'0.0' is not a valid timestamp");
 }

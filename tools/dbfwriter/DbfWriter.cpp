@@ -19,7 +19,9 @@ constexpr std::size_t nameSlotSize = 11;
 constexpr char headerTerminator = 0x0D;
 constexpr char endOfFile = 0x1A;
 
-bool fitsByte(int value) { return value >= 0 && value <= 255; }
+bool fitsByte(int value) {
+    return value >= 0 && value <= 255;
+}
 
 void requireWidth(int width) {
     if (width < 0) {
@@ -28,13 +30,16 @@ void requireWidth(int width) {
 }
 
 std::size_t checkedRecordLength(const std::vector<DbfFieldSpec>& fields) {
-    if (headerSize + descriptorSize * fields.size() + 1 > std::numeric_limits<std::uint16_t>::max()) {
+    if (headerSize + descriptorSize * fields.size() + 1 >
+        std::numeric_limits<std::uint16_t>::max()) {
         throw std::invalid_argument("too many DBF fields for a 16-bit header length");
     }
     std::size_t length = 1;
     for (const DbfFieldSpec& field : fields) {
-        if (field.name.size() > nameSlotSize || !fitsByte(field.width) || !fitsByte(field.decimals)) {
-            throw std::invalid_argument("DBF field '" + field.name + "' does not fit its descriptor");
+        if (field.name.size() > nameSlotSize || !fitsByte(field.width) ||
+            !fitsByte(field.decimals)) {
+            throw std::invalid_argument("DBF field '" + field.name +
+                                        "' does not fit its descriptor");
         }
         length += static_cast<std::size_t>(field.width);
     }
@@ -74,7 +79,9 @@ void DbfWriter::addRawRecord(std::string bytes) {
     ++recordCount_;
 }
 
-void DbfWriter::setVersion(std::uint8_t version) { version_ = version; }
+void DbfWriter::setVersion(std::uint8_t version) {
+    version_ = version;
+}
 
 void DbfWriter::setLastUpdate(int year, int month, int day) {
     if (year < 1900 || year > 1900 + 255 || !fitsByte(month) || !fitsByte(day)) {
@@ -85,9 +92,13 @@ void DbfWriter::setLastUpdate(int year, int month, int day) {
     updateDay_ = static_cast<std::uint8_t>(day);
 }
 
-void DbfWriter::setHeaderRecordCount(std::uint32_t count) { headerRecordCount_ = count; }
+void DbfWriter::setHeaderRecordCount(std::uint32_t count) {
+    headerRecordCount_ = count;
+}
 
-void DbfWriter::setEndMarker(bool on) { endMarker_ = on; }
+void DbfWriter::setEndMarker(bool on) {
+    endMarker_ = on;
+}
 
 std::string DbfWriter::header() const {
     const std::size_t headerLength = headerSize + descriptorSize * fields_.size() + 1;
@@ -113,13 +124,12 @@ std::string DbfWriter::header() const {
     return out;
 }
 
+std::string DbfWriter::trailer() const {
+    return endMarker_ ? std::string(1, endOfFile) : "";
+}
+
 std::string DbfWriter::bytes() const {
-    std::string out = header();
-    out += records_;
-    if (endMarker_) {
-        out += endOfFile;
-    }
-    return out;
+    return header() + records_ + trailer();
 }
 
 void DbfWriter::writeTo(const std::filesystem::path& path) const {
@@ -132,9 +142,13 @@ void DbfWriter::writeTo(const std::filesystem::path& path) const {
     }
 }
 
-std::size_t DbfWriter::recordLength() const { return recordLength_; }
+std::size_t DbfWriter::recordLength() const {
+    return recordLength_;
+}
 
-std::size_t DbfWriter::recordCount() const { return recordCount_; }
+std::size_t DbfWriter::recordCount() const {
+    return recordCount_;
+}
 
 std::string dbfText(std::string_view text, int width) {
     requireWidth(width);

@@ -11,10 +11,10 @@
 namespace clavix::tools {
 
 struct DbfFieldSpec {
-    std::string name;  // up to 10 chars, stored NUL-padded in the 11-byte name slot
+    std::string name;  // up to 11 chars, NUL-padded in the 11-byte name slot (dBase uses 10)
     char type;         // 'C', 'N', 'F', 'D', 'L', 'I', 'M', ...
-    int width;         // 1..255
-    int decimals = 0;
+    int width;         // 0..255
+    int decimals = 0;  // 0..255
 };
 
 // Builds dBase III table images for tests, benchmarks and demo data. Anything that fits its
@@ -39,9 +39,10 @@ public:
     void setEndMarker(bool on);                      // default true: trailing 0x1A byte
 
     std::string bytes() const;  // the whole file image
-    // Header, field descriptors and terminator: what precedes the first record. Lets a caller
-    // stream records to disk itself.
+    // Header, field descriptors and terminator: what precedes the first record; and what follows
+    // the last one (the end marker, if on). Let a caller stream records to disk itself.
     std::string header() const;
+    std::string trailer() const;
     void writeTo(const std::filesystem::path& path) const;  // throws std::runtime_error on failure
 
     std::size_t recordLength() const;  // 1 + sum of widths

@@ -8,6 +8,8 @@ namespace clavix::tools::pos {
 
 namespace {
 
+// Word lists laid out as tables, which the formatter would put one word to a line.
+// clang-format off
 constexpr std::array foodItemList = std::to_array<std::string_view>({
     "Margherita",        "Pepperoni",         "Capricciosa",       "Quattro Formaggi",
     "Prosciutto Rocket", "Diavola",           "Marinara",          "Vegetarian Pizza",
@@ -24,7 +26,7 @@ constexpr std::array foodItemList = std::to_array<std::string_view>({
     "Kids Fish",         "Big Breakfast",     "Eggs Benedict",     "Smashed Avo",
     "Bacon & Egg Roll",  "Pancakes",          "French Toast",      "Granola Bowl",
     "Toasted Sandwich",  "Croissant",         "Almond Croissant",  "Banana Bread",
-    "Blueberry Muffin",  "Tiramisu",          "Panna Cotta",       "Cr\xE8me Br\xFBl\xE9" "e",
+    "Blueberry Muffin",  "Tiramisu",          "Panna Cotta",       "Cr\xE8me Br\xFBl\xE9\x65",
     "Chocolate Fondant", "Gelato 2 Scoops",   "Affogato",          "Baked Cheesecake",
     "Sticky Date Pudding", "Jalape\xF1o Poppers", "Nachos",        "Wings 6pc",
     "Wings 12pc",        "Antipasto Board",   "Cheese Board",      "Caf\xE9 Gourmand",
@@ -102,10 +104,11 @@ constexpr std::array lastNameList = std::to_array<std::string_view>({
     "Smith",     "Nguyen",  "Williams", "Brown",    "Wilson",    "Taylor",   "Jones",
     "Singh",     "Martin",  "Anderson", "Thompson", "White",     "Walker",   "Kelly",
     "O'Brien",   "Murphy",  "Chen",     "Wang",     "Patel",     "Tran",     "Papadopoulos",
-    "Rossi",     "Russo",   "Kowalski", "M\xFCller", "Garc\xED" "a", "Okafor",  "Haddad",
+    "Rossi",     "Russo",   "Kowalski", "M\xFCller", "Garc\xED\x61", "Okafor",  "Haddad",
     "Tanaka",    "Kim",     "Ryan",     "McDonald", "Fitzgerald", "Lee",     "Campbell",
     "Ng",        "Moreau",  "Ivanova",  "Larsen",   "Ferreira",  "Santos",   "Byrne",
 });
+// clang-format on
 
 // Captions built from a prefix and a number, kept alive for the whole run.
 struct NumberedKeys {
@@ -122,19 +125,45 @@ struct NumberedKeys {
 
 }  // namespace
 
-std::span<const std::string_view> foodItems() { return foodItemList; }
-std::span<const std::string_view> drinkItems() { return drinkItemList; }
-std::span<const std::string_view> modifiers() { return modifierList; }
-std::span<const std::string_view> courses() { return courseList; }
-std::span<const std::string_view> tenders() { return tenderList; }
-std::span<const std::string_view> cashAmounts() { return cashAmountList; }
-std::span<const std::string_view> discounts() { return discountList; }
-std::span<const std::string_view> voidReasons() { return voidReasonList; }
-std::span<const std::string_view> noSaleReasons() { return noSaleReasonList; }
-std::span<const std::string_view> drivers() { return driverList; }
-std::span<const std::string_view> digitKeys() { return digitKeyList; }
-std::span<const std::string_view> firstNames() { return firstNameList; }
-std::span<const std::string_view> lastNames() { return lastNameList; }
+std::span<const std::string_view> foodItems() {
+    return foodItemList;
+}
+std::span<const std::string_view> drinkItems() {
+    return drinkItemList;
+}
+std::span<const std::string_view> modifiers() {
+    return modifierList;
+}
+std::span<const std::string_view> courses() {
+    return courseList;
+}
+std::span<const std::string_view> tenders() {
+    return tenderList;
+}
+std::span<const std::string_view> cashAmounts() {
+    return cashAmountList;
+}
+std::span<const std::string_view> discounts() {
+    return discountList;
+}
+std::span<const std::string_view> voidReasons() {
+    return voidReasonList;
+}
+std::span<const std::string_view> noSaleReasons() {
+    return noSaleReasonList;
+}
+std::span<const std::string_view> drivers() {
+    return driverList;
+}
+std::span<const std::string_view> digitKeys() {
+    return digitKeyList;
+}
+std::span<const std::string_view> firstNames() {
+    return firstNameList;
+}
+std::span<const std::string_view> lastNames() {
+    return lastNameList;
+}
 
 std::span<const std::string_view> tableKeys() {
     static const NumberedKeys keys("Table ", 40);

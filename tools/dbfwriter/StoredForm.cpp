@@ -16,8 +16,8 @@ void putText(char* out, std::string_view text, int width) {
 void putInteger(char* out, long long value, int width) {
     // Digits are produced from the unsigned magnitude so that LLONG_MIN needs no special case.
     const bool negative = value < 0;
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
     std::array<char, 24> digits{};
     std::size_t start = digits.size();
     do {

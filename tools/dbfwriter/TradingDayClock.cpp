@@ -11,8 +11,8 @@ constexpr int slotSeconds = 30 * 60;
 
 // Relative business of each half hour from 06:30 to 00:30.
 constexpr std::array<std::uint64_t, 36> slotWeights = {
-    2, 4, 6, 7,  6,  5,  4,  3,  4,  5,  8, 12, 14, 12, 8, 5, 3, 3,
-    3, 3, 4, 5, 8, 11, 14, 15, 14, 12, 9, 7,  5,  4,  3,  2, 2, 1,
+    2, 4, 6, 7, 6, 5,  4,  3,  4,  5,  8, 12, 14, 12, 8, 5, 3, 3,
+    3, 3, 4, 5, 8, 11, 14, 15, 14, 12, 9, 7,  5,  4,  3, 2, 2, 1,
 };
 
 constexpr std::array<std::uint64_t, slotWeights.size() + 1> cumulativeWeights = [] {

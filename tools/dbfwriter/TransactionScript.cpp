@@ -92,7 +92,8 @@ void TransactionScript::appendTransaction(TransactionKind kind, SplitMix64& rng)
 void TransactionScript::appendItems(int count, std::uint32_t drinkPerMille, SplitMix64& rng) {
     using namespace pos;
     for (int i = 0; i < count; ++i) {
-        add(prompt::selectItem, pick(rng, rng.perMille(drinkPerMille) ? drinkItems() : foodItems()));
+        add(prompt::selectItem,
+            pick(rng, rng.perMille(drinkPerMille) ? drinkItems() : foodItems()));
         if (rng.perMille(220)) {
             add(prompt::selectModifier, pick(rng, modifiers()));
         }

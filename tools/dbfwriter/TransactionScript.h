@@ -8,8 +8,10 @@
 
 namespace clavix::tools {
 
-// What a transaction is rung up as; the numbers are the POS mode stored in BTN_TYPE.
-enum class TransactionKind { tableOrder = 1, counterSale = 2, barTab = 3, delivery = 4, noSale };
+// What a transaction is rung up as. The numbers of the sales are the POS modes stored in
+// BTN_TYPE (1 Tables, 2 Tabs, 3 Fast Transaction, 4 Delivery / Quick Srv); a no sale has no
+// mode of its own and keeps the station's.
+enum class TransactionKind { tableOrder = 1, barTab = 2, counterSale = 3, delivery = 4, noSale };
 
 struct ScriptedPress {
     std::string_view prompt;
