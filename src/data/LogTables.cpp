@@ -4,19 +4,41 @@ namespace clavix {
 
 namespace {
 
-DeclaredField field(std::string name, FieldKind kind, int size = 0)
-{
-    return {{std::move(name), kind, size}, std::nullopt};
+// Built with push_back: brace-initialising these nested optionals trips GCC's
+// maybe-uninitialized warning at -O3.
+std::vector<DeclaredField> fields(const std::vector<FieldDef>& defs) {
+    std::vector<DeclaredField> declared;
+    for (const FieldDef& def : defs) {
+        declared.push_back(DeclaredField{def, std::nullopt});
+    }
+    return declared;
 }
 
-std::vector<FieldDef> printFieldDefs()
-{
-    return {{"BTN_DATE", FieldKind::Date, 0},    {"BTN_TIME", FieldKind::String, 8},
-            {"BTN_EMP", FieldKind::SmallInt, 0}, {"BTN_STN", FieldKind::SmallInt, 0},
-            {"BTN_BILLNO", FieldKind::Float, 0}, {"BTN_TYPE", FieldKind::SmallInt, 0},
-            {"BTN_AREA", FieldKind::SmallInt, 0}, {"BTN_TRANID", FieldKind::Float, 0},
+std::vector<DeclaredField> sessionLogFields(WorkingTable& employees, WorkingTable& posModes) {
+    std::vector<DeclaredField> declared = fields({{"BTN_DATE", FieldKind::Date, 0},
+                                                  {"BTN_TIME", FieldKind::String, 8},
+                                                  {"BTN_EMP", FieldKind::SmallInt, 0},
+                                                  {"BTN_STN", FieldKind::SmallInt, 0},
+                                                  {"BTN_BILLNO", FieldKind::Float, 0},
+                                                  {"BTN_TYPE", FieldKind::SmallInt, 0},
+                                                  {"BTN_AREA", FieldKind::SmallInt, 0},
+                                                  {"BTN_TRANID", FieldKind::Float, 0},
+                                                  {"BTN_PROMPT", FieldKind::String, 30},
+                                                  {"BTN_NAME", FieldKind::String, 20}});
+    declared.push_back(DeclaredField{FieldDef{"EMP_NAME", FieldKind::String, 25},
+                                     Lookup{"BTN_EMP", &employees, "EMP_NO", "EMP_NAME"}});
+    declared.push_back(DeclaredField{FieldDef{"TRANS_TYPE", FieldKind::String, 20},
+                                     Lookup{"BTN_TYPE", &posModes, "POS_TYPE", "TYPE_NAME"}});
+    return declared;
+}
+
+std::vector<FieldDef> printFieldDefs() {
+    return {{"BTN_DATE", FieldKind::Date, 0},      {"BTN_TIME", FieldKind::String, 8},
+            {"BTN_EMP", FieldKind::SmallInt, 0},   {"BTN_STN", FieldKind::SmallInt, 0},
+            {"BTN_BILLNO", FieldKind::Float, 0},   {"BTN_TYPE", FieldKind::SmallInt, 0},
+            {"BTN_AREA", FieldKind::SmallInt, 0},  {"BTN_TRANID", FieldKind::Float, 0},
             {"BTN_PROMPT", FieldKind::String, 30}, {"BTN_NAME", FieldKind::String, 20},
-            {"EMP_NAME", FieldKind::String, 25}, {"TRANS_TYPE", FieldKind::String, 20}};
+            {"EMP_NAME", FieldKind::String, 25},   {"TRANS_TYPE", FieldKind::String, 20}};
 }
 
 }  // namespace
@@ -32,30 +54,13 @@ LogTables::LogTables()
       vtblPrint("vtblPrint", printFieldDefs(),
                 {"BTN_DATE", "BTN_TIME", "BTN_EMP", "BTN_STN", "BTN_BILLNO", "BTN_AREA",
                  "BTN_TRANID", "BTN_PROMPT", "BTN_NAME", "EMP_NAME", "TRANS_TYPE"}),
-      tblBTN("tblBTN", dbTovan, "BTN00001",
-             {field("BTN_DATE", FieldKind::Date),
-              field("BTN_TIME", FieldKind::String, 8),
-              field("BTN_EMP", FieldKind::SmallInt),
-              field("BTN_STN", FieldKind::SmallInt),
-              field("BTN_BILLNO", FieldKind::Float),
-              field("BTN_TYPE", FieldKind::SmallInt),
-              field("BTN_AREA", FieldKind::SmallInt),
-              field("BTN_TRANID", FieldKind::Float),
-              field("BTN_PROMPT", FieldKind::String, 30),
-              field("BTN_NAME", FieldKind::String, 20),
-              {{"EMP_NAME", FieldKind::String, 25},
-               Lookup{"BTN_EMP", &vtblEMP, "EMP_NO", "EMP_NAME"}},
-              {{"TRANS_TYPE", FieldKind::String, 20},
-               Lookup{"BTN_TYPE", &vtblPOSType, "POS_TYPE", "TYPE_NAME"}}},
-             false),
+      tblBTN("tblBTN", dbTovan, "BTN00001", sessionLogFields(vtblEMP, vtblPOSType), false),
       tblEmp("tblEmp", dbTovan, "EMPLOYEE",
-             {field("EMP_NO", FieldKind::SmallInt), field("EMP_NAME", FieldKind::String, 25)},
+             fields({{"EMP_NO", FieldKind::SmallInt, 0}, {"EMP_NAME", FieldKind::String, 25}}),
              true),
       tblESTBCNFG("tblESTBCNFG", dbTovan, "ESTBCNFG.DBF",
-                  {field("EST_NAME", FieldKind::String, 30),
-                   field("EST_DIR", FieldKind::String, 40)},
-                  true)
-{
+                  fields({{"EST_NAME", FieldKind::String, 30}, {"EST_DIR", FieldKind::String, 40}}),
+                  true) {
     // The POS modes are fixed; the table keeps them while closed, and the first open of a
     // session log opens it.
     vtblPOSType.Open();
@@ -67,8 +72,7 @@ LogTables::LogTables()
     vtblPrint.Open();
 }
 
-void LogTables::copyEmployees()
-{
+void LogTables::copyEmployees() {
     {
         const ClosesOnExit closer(tblEmp);
         tblEmp.Open();
@@ -79,8 +83,7 @@ void LogTables::copyEmployees()
     vtblEMP.AppendRecord({Value::smallInt(9999), Value::text("Master User")});
 }
 
-void LogTables::copySession(const std::string& tableName)
-{
+void LogTables::copySession(const std::string& tableName) {
     tblBTN.setTableName(tableName);
     const ClosesOnExit closer(tblBTN);
     tblBTN.Open();

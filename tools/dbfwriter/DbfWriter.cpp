@@ -1,5 +1,7 @@
 #include "DbfWriter.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -166,14 +168,15 @@ std::string dbfNumber(double value, int width, int decimals) {
     if (!std::isfinite(value)) {
         return std::string(size, '*');
     }
-    const int length = std::snprintf(nullptr, 0, "%*.*f", width, decimals, value);
-    if (length < 0 || static_cast<std::size_t>(length) > size) {
+    // Fixed notation of any double with up to 255 decimals fits: 309 digits, sign, point.
+    std::array<char, 640> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::fixed, decimals);
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    if (error != std::errc() || length > size) {
         return std::string(size, '*');
     }
-    std::string out(size + 1, '\0');
-    std::snprintf(out.data(), out.size(), "%*.*f", width, decimals, value);
-    out.resize(size);
-    return out;
+    return std::string(size - length, ' ') + std::string(digits.data(), length);
 }
 
 std::string dbfInteger(long long value, int width) {
