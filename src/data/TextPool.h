@@ -1,30 +1,38 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace clavix {
 
 // The distinct texts of one text column, each with a 32-bit code. A session repeats a few
-// hundred prompts and button names over a million rows, so rows hold codes, not texts.
+// hundred prompts and button names over a million rows, so rows hold codes, not texts. The
+// texts sit back to back in one buffer with an open-addressing index of codes: a column of
+// tens of thousands of distinct times costs about 20 bytes a text.
 class TextPool {
 public:
     TextPool() = default;
     TextPool(const TextPool&) = delete;
     TextPool& operator=(const TextPool&) = delete;
 
+    // Throws std::length_error when the texts would pass 4 GiB.
     std::uint32_t intern(std::string_view text);
-    std::string_view at(std::uint32_t code) const { return texts_[code]; }
-    std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
+    // Valid until the next intern or clear.
+    std::string_view at(std::uint32_t code) const {
+        return {bytes_.data() + offsets_[code], offsets_[code + 1] - offsets_[code]};
+    }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(offsets_.size() - 1); }
     void clear();
     std::size_t memoryUsage() const;
 
 private:
-    std::deque<std::string> texts_;  // a deque keeps the texts in place as it grows
-    std::unordered_map<std::string_view, std::uint32_t> codes_;
+    static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+    void rehash(std::size_t slotCount);
+
+    std::vector<char> bytes_;
+    std::vector<std::uint32_t> offsets_{0};  // text i is bytes_[offsets_[i], offsets_[i + 1])
+    std::vector<std::uint32_t> slots_;       // codes by hash; kEmptySlot where free
 };
 
 }  // namespace clavix
