@@ -10,13 +10,11 @@ namespace clavix {
 
 namespace {
 
-bool isAllBlank(std::string_view text)
-{
+bool isAllBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
+std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return {};
@@ -26,8 +24,7 @@ std::string_view trimBlanks(std::string_view text)
 }
 
 // A whole number with an optional sign, the whole text used; nothing otherwise.
-std::optional<long> readWholeNumber(std::string_view text)
-{
+std::optional<long> readWholeNumber(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -49,14 +46,12 @@ std::optional<long> readWholeNumber(std::string_view text)
 
 }  // namespace
 
-std::string_view readText(std::string_view stored)
-{
+std::string_view readText(std::string_view stored) {
     const auto last = stored.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view() : stored.substr(0, last + 1);
 }
 
-std::optional<std::int16_t> readSmallInt(std::string_view stored)
-{
+std::optional<std::int16_t> readSmallInt(std::string_view stored) {
     if (isAllBlank(stored)) {
         return std::nullopt;
     }
@@ -67,8 +62,7 @@ std::optional<std::int16_t> readSmallInt(std::string_view stored)
     return static_cast<std::int16_t>(*value);
 }
 
-std::optional<double> readFloat(std::string_view stored)
-{
+std::optional<double> readFloat(std::string_view stored) {
     if (isAllBlank(stored)) {
         return std::nullopt;
     }
@@ -78,9 +72,21 @@ std::optional<double> readFloat(std::string_view stored)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    // Order and transaction numbers are whole: up to 15 digits are exact without from_chars.
+    if (!text.empty() && text.size() <= 15) {
+        std::int64_t whole = 0;
+        bool allDigits = true;
+        for (const char c : text) {
+            allDigits = allDigits && c >= '0' && c <= '9';
+            whole = whole * 10 + (c - '0');
+        }
+        if (allDigits) {
+            return static_cast<double>(negative ? -whole : whole);
+        }
+    }
     // from_chars also takes "inf" and "nan", which are not numbers of a DBF field.
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
-                          text.front() == '.')) {
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) {
         return 0.0;
     }
     double value = 0.0;
@@ -92,16 +98,14 @@ std::optional<double> readFloat(std::string_view stored)
     return negative ? -value : value;
 }
 
-std::optional<std::int16_t> readBinarySmallInt(std::string_view stored)
-{
+std::optional<std::int16_t> readBinarySmallInt(std::string_view stored) {
     if (stored.size() < 4) {
         return std::nullopt;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
-    const auto raw = static_cast<std::uint32_t>(bytes[0]) |
-                     (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                     (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                     (static_cast<std::uint32_t>(bytes[3]) << 24);
+    const auto raw =
+        static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     const auto value = static_cast<std::int32_t>(raw);
     if (value < -32768 || value > 32767) {
         return std::int16_t{0};
@@ -109,8 +113,7 @@ std::optional<std::int16_t> readBinarySmallInt(std::string_view stored)
     return static_cast<std::int16_t>(value);
 }
 
-StoredDate readDate(std::string_view stored)
-{
+StoredDate readDate(std::string_view stored) {
     char text[8] = {};
     std::memcpy(text, stored.data(), std::min<std::size_t>(stored.size(), 8));
     if (text[1] == ' ' || text[1] == '\0' || text[5] == '\0' || text[7] == '\0') {
