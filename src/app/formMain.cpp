@@ -1,0 +1,312 @@
+#include "formMain.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSizeGrip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "DisplayText.h"
+#include "ErrorBox.h"
+#include "HostPath.h"
+#include "LogGrid.h"
+#include "PickList.h"
+#include "SessionFiles.h"
+#include "formLoading.h"
+
+namespace clavix {
+
+namespace {
+
+constexpr int kClientWidth = 734;
+constexpr int kClientHeight = 459;
+constexpr int kPanelHeight = 32;
+constexpr int kStatusBarHeight = 19;
+constexpr int kPaneWidth = 100;
+constexpr int kLabelHeight = 13;
+
+QFont declaredFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    return font;
+}
+
+QIcon printerIcon() {
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/clavix/printer.xpm")), QIcon::Normal);
+    icon.addPixmap(QPixmap(QStringLiteral(":/clavix/printer-disabled.xpm")), QIcon::Disabled);
+    return icon;
+}
+
+// A right-aligned label sized to its text, its right edge kept where the form puts it.
+void placeLabel(QLabel* label, int rightEdge, int top) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = metrics.horizontalAdvance(label->text());
+    const int height = std::max(kLabelHeight, metrics.height());
+    label->setGeometry(rightEdge - width, top - (height - kLabelHeight) / 2, width, height);
+}
+
+QLabel* createPane(const QString& name, QWidget* statusBar) {
+    auto* pane = new QLabel(statusBar);
+    pane->setObjectName(name);
+    pane->setFixedWidth(kPaneWidth);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setLineWidth(1);
+    pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pane->setIndent(2);
+    return pane;
+}
+
+bool locationListExists() {
+    std::error_code error;
+    const auto path = resolveIgnoringCase(toHostPath("ESTBCNFG.DBF"));
+    return path && std::filesystem::is_regular_file(*path, error);
+}
+
+// A location's folder as the location list stores it. Every text the location selector holds
+// came from the list, so every character has its stored form.
+std::string storedFolder(const QString& folder) {
+    return storedFromText(folder).value_or(std::string());
+}
+
+// Frees the loading splash when the load ends, whether it succeeded or failed.
+class SplashScope {
+public:
+    explicit SplashScope(std::unique_ptr<TfrmLoading>& splash) : splash_(splash) {}
+    ~SplashScope() { splash_.reset(); }
+    SplashScope(const SplashScope&) = delete;
+    SplashScope& operator=(const SplashScope&) = delete;
+
+private:
+    std::unique_ptr<TfrmLoading>& splash_;
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Advanced Clavix - v1.1"));
+    setFont(declaredFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    resize(kClientWidth, kClientHeight);
+
+    gridBTNLog = new LogGrid(tables_.vtblBTN, this);
+    createPanel();
+    createStatusBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(gridBTNLog, 1);
+    layout->addWidget(RzPanel1);
+    layout->addWidget(RzStatusBar1);
+
+    setTabOrder(gridBTNLog, comboLogFiles);
+    setTabOrder(comboLogFiles, RzBitBtn1);
+    setTabOrder(RzBitBtn1, comboLocations);
+    wireEvents();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::createPanel() {
+    RzPanel1 = new QWidget(this);
+    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1->setFixedHeight(kPanelHeight);
+
+    RzLabel1 = new QLabel(QStringLiteral("Session No:"), RzPanel1);
+    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
+    placeLabel(RzLabel1, 64, 9);
+
+    comboLogFiles = new PickList(RzPanel1);
+    comboLogFiles->setObjectName(QStringLiteral("comboLogFiles"));
+    comboLogFiles->setAccessibleName(QStringLiteral("Session No:"));
+    comboLogFiles->setGeometry(70, 6, 81, 21);
+
+    RzBitBtn1 = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1);
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn1->setIconSize(QSize(16, 16));
+    RzBitBtn1->setGeometry(168, 3, 75, 25);
+
+    lblLocation = new QLabel(QStringLiteral("Location:"), RzPanel1);
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    placeLabel(lblLocation, 336, 9);
+
+    comboLocations = new PickList(RzPanel1);
+    comboLocations->setObjectName(QStringLiteral("comboLocations"));
+    comboLocations->setAccessibleName(QStringLiteral("Location:"));
+    comboLocations->setGeometry(342, 6, 179, 21);
+}
+
+void TfrmMain::createStatusBar() {
+    RzStatusBar1 = new QWidget(this);
+    RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
+    RzStatusBar1->setFixedHeight(kStatusBarHeight);
+    spSession = createPane(QStringLiteral("spSession"), RzStatusBar1);
+    spRecCount = createPane(QStringLiteral("spRecCount"), RzStatusBar1);
+    spRecCountGrid = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1);
+
+    auto* layout = new QHBoxLayout(RzStatusBar1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(spSession);
+    layout->addWidget(spRecCount);
+    layout->addWidget(spRecCountGrid);
+    layout->addStretch(1);
+    layout->addWidget(new QSizeGrip(RzStatusBar1), 0, Qt::AlignBottom | Qt::AlignRight);
+}
+
+void TfrmMain::wireEvents() {
+    connect(comboLocations, &PickList::selected, this,
+            [this] { runHandler([this] { comboLocationsSelect(); }); });
+    connect(comboLocations, &PickList::exited, this,
+            [this] { runHandler([this] { comboLocationsExit(); }); });
+    connect(comboLogFiles, &PickList::selected, this,
+            [this] { runHandler([this] { comboLogFilesSelect(); }); });
+    connect(comboLogFiles, &PickList::exited, this,
+            [this] { runHandler([this] { comboLogFilesExit(); }); });
+    connect(RzBitBtn1, &QPushButton::clicked, this,
+            [this] { runHandler([this] { RzBitBtn1Click(); }); });
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_ || event->spontaneous()) {
+        return;
+    }
+    shown_ = true;
+    // The window is not on screen yet: the first session is loaded before it appears, and it
+    // is placed only afterwards, also when the load failed.
+    runHandler([this] { FormShow(); });
+    centreInWorkArea();
+}
+
+void TfrmMain::centreInWorkArea() {
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    // Never further up or left than the work area, so that the caption stays reachable.
+    move(std::max(workArea.left(), workArea.left() + (workArea.width() - outer.width()) / 2),
+         std::max(workArea.top(), workArea.top() + (workArea.height() - outer.height()) / 2));
+}
+
+void TfrmMain::FormShow() {
+    tables_.dbTovan.setDataPath(".\\");
+    LocationFolder.clear();
+    IsMarrowby = false;
+    IsDifferentLocation = false;
+    lblLocation->hide();
+    comboLocations->hide();
+    LoadLocations();
+}
+
+void TfrmMain::LoadLocations() {
+    if (locationListExists()) {
+        DiskTable& table = tables_.tblESTBCNFG;
+        const ClosesOnExit closer(table);
+        table.Open();
+        if (!table.IsEmpty()) {
+            IsMarrowby = true;
+            lblLocation->show();
+            comboLocations->show();
+            WorkingTable& locations = tables_.vtblESTBCNFG;
+            locations.Open();
+            locations.Assign(table);
+            for (locations.First(); !locations.Eof(); locations.Next()) {
+                comboLocations->addEntry(textFromStored(locations.Fields(0).AsString()),
+                                         textFromStored(locations.Fields(1).AsString()));
+            }
+        }
+    }
+    if (IsMarrowby) {
+        comboLocations->setValue(comboLocations->entryValue(0));
+        comboLocationsSelect();
+    } else {
+        LoadSessionList();
+    }
+}
+
+void TfrmMain::comboLocationsSelect() {
+    const std::string folder = storedFolder(comboLocations->value());
+    if (folder == LocationFolder) {
+        return;
+    }
+    tables_.dbTovan.CloseDataSets();
+    LocationFolder = folder;
+    tables_.dbTovan.setDataPath(LocationFolder);
+    IsDifferentLocation = true;
+    spSession->clear();
+    spRecCount->clear();
+    comboLogFiles->clearEntries();
+    LoadSessionList();
+}
+
+void TfrmMain::comboLocationsExit() {
+    comboLocationsSelect();
+}
+
+void TfrmMain::LoadSessionList() {
+    tables_.vtblBTN.Close();
+    tables_.vtblEMP.Close();
+    comboLogFiles->clearEntries();
+    const std::vector<std::string> names = findSessionFiles(LocationFolder);
+    QString lastAdded;
+    for (const std::string& name : names) {
+        if (isSkippedSessionFile(name)) {
+            continue;
+        }
+        const int number = sessionNumber(name);
+        lastAdded = QString::fromStdString(name);
+        comboLogFiles->addEntry(QString::number(number), lastAdded);
+    }
+    if (names.empty()) {
+        return;
+    }
+    if (comboLogFiles->count() > 0) {
+        comboLogFiles->setValue(lastAdded);
+    }
+    LoadSession();
+}
+
+void TfrmMain::comboLogFilesSelect() {
+    LoadSession();
+}
+
+void TfrmMain::comboLogFilesExit() {
+    LoadSession();
+}
+
+void TfrmMain::LoadSession() {
+    if (comboLogFiles->value().toStdString() == tables_.tblBTN.TableName() &&
+        !IsDifferentLocation) {
+        return;
+    }
+    IsDifferentLocation = false;
+    {
+        frmLoading_ = std::make_unique<TfrmLoading>(this);
+        const SplashScope splash(frmLoading_);
+        frmLoading_->showPainted();
+        tables_.copyEmployees();
+        if (comboLogFiles->count() > 0) {
+            tables_.copySession(comboLogFiles->value().toStdString());
+        }
+    }
+    spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());
+    spRecCount->setText(QString::number(tables_.vtblBTN.RecordCount()) +
+                        QStringLiteral(" records"));
+}
+
+void TfrmMain::RzBitBtn1Click() {
+    // Printing the rows in view belongs to the report.
+}
+
+}  // namespace clavix

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "LogTables.h"
+
+class QLabel;
+class QPushButton;
+
+namespace clavix {
+
+class LogGrid;
+class PickList;
+class TfrmLoading;
+
+// The main window: the log grid over the session, the session and location selectors, the
+// "Print" button and the status bar. It owns the data folder, the tables and every component
+// for the program's whole life. When first shown it finds the location list, lists the
+// sessions of the first location (or of the working directory) and loads the last one.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    LogTables& tables() { return tables_; }
+    const LogTables& tables() const { return tables_; }
+
+    // Event handlers. Wired to their events through the error box; called directly, their
+    // errors reach the caller.
+    void FormShow();
+    void comboLocationsSelect();
+    void comboLocationsExit();
+    void comboLogFilesSelect();
+    void comboLogFilesExit();
+    void RzBitBtn1Click();
+
+    bool isMarrowby() const { return IsMarrowby; }
+    bool isDifferentLocation() const { return IsDifferentLocation; }
+    // The current location's folder as the location list stores it; empty for the working
+    // directory.
+    const std::string& locationFolder() const { return LocationFolder; }
+    // The loading splash while a load runs; nothing otherwise.
+    TfrmLoading* frmLoading() const { return frmLoading_.get(); }
+
+    // The form's components.
+    LogGrid* gridBTNLog = nullptr;
+    QWidget* RzPanel1 = nullptr;
+    QLabel* RzLabel1 = nullptr;
+    PickList* comboLogFiles = nullptr;
+    QPushButton* RzBitBtn1 = nullptr;
+    QLabel* lblLocation = nullptr;
+    PickList* comboLocations = nullptr;
+    QWidget* RzStatusBar1 = nullptr;
+    QLabel* spSession = nullptr;
+    QLabel* spRecCount = nullptr;
+    QLabel* spRecCountGrid = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createPanel();
+    void createStatusBar();
+    void wireEvents();
+    void centreInWorkArea();
+
+    void LoadLocations();
+    void LoadSessionList();
+    void LoadSession();
+
+    LogTables tables_;
+    bool IsMarrowby = false;
+    bool IsDifferentLocation = false;
+    std::string LocationFolder;
+    std::unique_ptr<TfrmLoading> frmLoading_;
+    bool shown_ = false;
+};
+
+}  // namespace clavix

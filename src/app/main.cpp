@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "DemoScreenshot.h"
+#include "ErrorBox.h"
+#include "formMain.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(clavix::kApplicationTitle));
+    clavix::TfrmMain frmMain;
+    frmMain.show();
+    clavix::scheduleDemoScreenshot(frmMain);
+    return QApplication::exec();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PickList.h"
+#include "TempFolder.h"
+#include "formMain.h"
+
+namespace clavix::testing {
+
+// DBF fixtures as the POS writes them.
+struct SessionRow {
+    int emp = 1;
+    int type = 1;
+    std::string prompt = "Enter PIN";
+    std::string button = "Sign On";
+};
+void writeSession(const std::filesystem::path& file, const std::vector<SessionRow>& rows);
+// A session of `rows` presses by employee 1 in POS mode 1.
+void writeSession(const std::filesystem::path& file, int rows);
+void writeEmployees(const std::filesystem::path& folder,
+                    const std::vector<std::pair<int, std::string>>& staff = {{1, "Ann Lee"}});
+void writeLocations(const std::filesystem::path& folder,
+                    const std::vector<std::pair<std::string, std::string>>& locations);
+
+// Closes every error box that comes up while it lives, and keeps what each one showed.
+class ErrorBoxes {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    ErrorBoxes();
+    const std::vector<Box>& shown() const { return shown_; }
+    QStringList texts() const;
+
+private:
+    void closeOpenBox();
+
+    QTimer poll_;
+    std::vector<Box> shown_;
+};
+
+// What each load that put up the splash saw while the splash was on screen.
+class LoadProbe {
+public:
+    struct Load {
+        QRect splash;
+        QRect mainWindow;  // its outer rectangle
+        bool mainWindowOnScreen;
+        bool locationControlsHidden;
+    };
+
+    explicit LoadProbe(TfrmMain& frmMain);
+    const std::vector<Load>& loads() const { return loads_; }
+
+private:
+    TfrmMain& frmMain_;
+    QPointer<QWidget> splash_;
+    std::vector<Load> loads_;
+};
+
+// A viewer started in a fixture folder, the working directory while the test runs.
+class ViewerTest : public ::testing::Test {
+protected:
+    ViewerTest();
+
+    // Creates the main window and shows it, which runs FormShow.
+    TfrmMain& start();
+    std::filesystem::path folder(const std::string& name) const;
+
+    TempFolder dataFolder;
+    ErrorBoxes errorBoxes;
+    std::unique_ptr<LoadProbe> probe;  // goes after the viewer, whose tables call it
+    std::unique_ptr<TfrmMain> viewer;
+};
+
+QStringList entryTexts(const PickList& list);
+QStringList entryValues(const PickList& list);
+int gridRows(const TfrmMain& frmMain);
+
+}  // namespace clavix::testing

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSizeGrip>
+
+#include "AppFixture.h"
+#include "LogGrid.h"
+#include "LogGridView.h"
+#include "PickList.h"
+
+namespace clavix {
+namespace {
+
+int rightEdge(const QWidget& label) {
+    return label.geometry().right() + 1;
+}
+
+// Lays the window out as showing it would, without showing it (which would run FormShow).
+void layOut(TfrmMain& frmMain) {
+    frmMain.layout()->activate();
+    frmMain.RzStatusBar1->layout()->activate();
+}
+
+// The controls that the tab key visits, in order, from the grid on.
+std::vector<const QWidget*> tabOrder(const TfrmMain& frmMain) {
+    const QWidget* start = frmMain.gridBTNLog->viewBTNLog();
+    std::vector<const QWidget*> order{start};
+    for (const QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr) {
+            order.push_back(w);
+        }
+    }
+    return order;
+}
+
+TEST(TfrmMain, isLaidOutAsDeclared) {
+    TfrmMain frmMain;
+    layOut(frmMain);
+
+    EXPECT_EQ(frmMain.windowTitle(), "Advanced Clavix - v1.1");
+    EXPECT_EQ(frmMain.font().family(), "Tahoma");
+    EXPECT_EQ(frmMain.font().pointSize(), 8);
+    EXPECT_EQ(frmMain.size(), QSize(734, 459));
+    EXPECT_EQ(frmMain.gridBTNLog->geometry(), QRect(0, 0, 734, 408));
+    EXPECT_EQ(frmMain.RzPanel1->geometry(), QRect(0, 408, 734, 32));
+    EXPECT_EQ(frmMain.RzStatusBar1->geometry(), QRect(0, 440, 734, 19));
+
+    EXPECT_EQ(frmMain.RzLabel1->text(), "Session No:");
+    EXPECT_EQ(rightEdge(*frmMain.RzLabel1), 64);
+    EXPECT_EQ(frmMain.comboLogFiles->geometry(), QRect(70, 6, 81, 21));
+    EXPECT_EQ(frmMain.RzBitBtn1->text(), "Print");
+    EXPECT_EQ(frmMain.RzBitBtn1->geometry(), QRect(168, 3, 75, 25));
+    EXPECT_EQ(frmMain.lblLocation->text(), "Location:");
+    EXPECT_EQ(rightEdge(*frmMain.lblLocation), 336);
+    EXPECT_EQ(frmMain.comboLocations->geometry(), QRect(342, 6, 179, 21));
+
+    const QLabel* panes[] = {frmMain.spSession, frmMain.spRecCount, frmMain.spRecCountGrid};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panes[i]->geometry(), QRect(100 * i, 0, 100, 19)) << i;
+        EXPECT_EQ(panes[i]->text(), "") << i;
+    }
+    EXPECT_NE(frmMain.RzStatusBar1->findChild<QSizeGrip*>(), nullptr);
+}
+
+TEST(TfrmMain, panesKeepTheirWidthWhateverTheirText) {
+    TfrmMain frmMain;
+    frmMain.spSession->setText("Session No. 1234567890123456789012345678901234567890");
+    layOut(frmMain);
+    EXPECT_EQ(frmMain.spSession->width(), 100);
+    EXPECT_EQ(frmMain.spRecCount->x(), 100);
+}
+
+TEST(TfrmMain, printButtonHasANormalAndAGreyedPrinterPicture) {
+    const TfrmMain frmMain;
+    const QIcon icon = frmMain.RzBitBtn1->icon();
+    EXPECT_EQ(frmMain.RzBitBtn1->iconSize(), QSize(16, 16));
+    const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
+    const QImage greyed = icon.pixmap(16, 16, QIcon::Disabled).toImage();
+    ASSERT_EQ(normal.size(), QSize(16, 16));
+    ASSERT_EQ(greyed.size(), QSize(16, 16));
+    EXPECT_NE(normal, greyed);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QColor grey = greyed.pixelColor(x, y);
+            EXPECT_EQ(grey.red(), grey.blue()) << x << "," << y;
+        }
+    }
+}
+
+TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
+    const TfrmMain frmMain;
+    const std::vector<const QWidget*> expected = {frmMain.gridBTNLog->viewBTNLog(),
+                                                  frmMain.comboLogFiles, frmMain.RzBitBtn1,
+                                                  frmMain.comboLocations};
+    EXPECT_EQ(tabOrder(frmMain), expected);
+}
+
+TEST(TfrmMain, gridShowsTheElevenColumnsInOrderMovableAndSizable) {
+    const TfrmMain frmMain;
+    const LogGridView& view = *frmMain.gridBTNLog->viewBTNLog();
+    const QHeaderView& header = *view.horizontalHeader();
+    QStringList captions;
+    for (int i = 0; i < header.count(); ++i) {
+        captions << view.model()->headerData(header.logicalIndex(i), Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(captions,
+              QStringList({"Date", "Time", "POS Prompt", "Button Pressed", "Order No.", "Emp No.",
+                           "Employee Name", "Station", "POS Mode", "Area", "Trans #"}));
+    EXPECT_TRUE(header.sectionsMovable());
+    EXPECT_EQ(header.sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+}  // namespace
+}  // namespace clavix
