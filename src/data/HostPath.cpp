@@ -2,30 +2,61 @@
 
 #include <system_error>
 
+#include "Cp1252.h"
 #include "TextRules.h"
 
 namespace clavix {
 
-bool isPathSeparator(char c)
-{
+bool isPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-std::filesystem::path toHostPath(std::string_view pathText)
-{
-    std::string text(pathText);
 #ifndef _WIN32
+namespace {
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+#endif
+
+std::filesystem::path toHostPath(std::string_view pathText) {
+#ifdef _WIN32
+    // Narrow paths are in the ANSI code page there, which is the stores' Windows-1252.
+    return std::filesystem::path(std::string(pathText));
+#else
+    // Folder texts from the location list are Windows-1252; names found on this host's disk
+    // are already UTF-8 and stay as they are.
+    std::string text = isValidUtf8(pathText) ? std::string(pathText) : cp1252ToUtf8(pathText);
     for (char& c : text) {
         if (c == '\\') {
             c = '/';
         }
     }
-#endif
     return std::filesystem::path(text);
+#endif
 }
 
-std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::path& path)
-{
+std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         return path;

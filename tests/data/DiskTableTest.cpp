@@ -134,6 +134,18 @@ TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
     EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
 }
 
+// The location list stores folder texts in Windows-1252; folders on this disk are UTF-8.
+TEST(DiskTableOpen, findsAWindows1252FolderText)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "Caf\xC3\xA9");
+    testing::writeEmployees(folder, {{"1", "Ann"}}, "Caf\xC3\xA9/EMPLOYEE.DBF");
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.path().string() + "\\Caf\xE9\\");
+    tables.copyEmployees();
+    EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+}
+
 TEST(DiskTableRead, cursorAndValuesFollowTheDeclaredFields) {
     TempFolder folder;
     PressRecord blankNumbers;
