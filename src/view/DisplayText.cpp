@@ -11,7 +11,9 @@ namespace clavix {
 namespace {
 
 std::invalid_argument notAValue(const QString& text, const char* what) {
-    return std::invalid_argument("'" + text.toStdString() + "' is not a valid " + what);
+    std::string message = "'";
+    message.append(text.toStdString()).append("' is not a valid ").append(what);
+    return std::invalid_argument(message);
 }
 
 Value smallIntFromText(const QString& text) {
@@ -56,6 +58,17 @@ Value dateFromText(const QString& text) {
         throw notAValue(text, "date");
     }
     return Value::date(Date::fromYmd(date.year(), date.month(), date.day()));
+}
+
+// Whole numbers below 10^15 read the same in plain integer form as in the shortest form of up to
+// 15 significant digits, and they are what order and transaction numbers hold; making them
+// directly is several times quicker.
+QString numberText(double number) {
+    if (std::abs(number) < 1e15 && number == std::trunc(number) &&
+        !(number == 0.0 && std::signbit(number))) {
+        return QString::number(static_cast<qint64>(number));
+    }
+    return QString::fromStdString(formatFloat(number));
 }
 
 }  // namespace
@@ -109,7 +122,7 @@ QString displayText(const Value& value) {
         return QString::number(value.asSmallInt());
     }
     if (value.isNumber()) {
-        return QString::fromStdString(formatFloat(value.asNumber()));
+        return numberText(value.asNumber());
     }
     if (value.isDate()) {
         return shortDateText(value.asDate());
@@ -127,7 +140,7 @@ QString displayText(const Column& column, std::size_t row) {
         case FieldKind::SmallInt:
             return QString::number(column.smallInt(row));
         case FieldKind::Float:
-            return QString::fromStdString(formatFloat(column.number(row)));
+            return numberText(column.number(row));
         case FieldKind::Date:
             return shortDateText(column.date(row));
         default:

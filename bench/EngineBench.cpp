@@ -1,0 +1,211 @@
+// The log grid's engine over a loaded session: filter changes, grouping, a column's filter
+// list, an incremental search step and copying rows, at 100 k, 1 M and 10 M presses.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "BenchData.h"
+#include "GridColumns.h"
+#include "LogGridEngine.h"
+
+namespace {
+
+using clavix::FilterCondition;
+using clavix::FilterGroup;
+using clavix::FilterOperator;
+using clavix::GroupOperator;
+using clavix::LogGridEngine;
+using clavix::Value;
+
+enum Col : int {
+    kDate = 0,
+    kTime,
+    kPrompt,
+    kButton,
+    kOrderNo,
+    kEmpNo,
+    kEmpName,
+    kStation,
+    kPosMode,
+    kArea,
+    kTransNo,
+};
+
+// An engine over the cached session, its clock fixed to the generated trading day.
+class Engine {
+public:
+    explicit Engine(const benchmark::State& state)
+        : engine_(clavix::bench::loadedSession(static_cast<std::size_t>(state.range(0))).vtblBTN) {
+        engine_.setClock([] { return clavix::Date::fromYmd(2026, 12, 11); }, 1);
+    }
+    LogGridEngine* operator->() { return &engine_; }
+    LogGridEngine& operator*() { return engine_; }
+
+private:
+    LogGridEngine engine_;
+};
+
+Value small(int n) {
+    return Value::smallInt(static_cast<std::int16_t>(n));
+}
+
+FilterGroup tenConditions() {
+    const auto compare = [](int column, FilterOperator op, Value value) {
+        return FilterCondition::compare(column, op, std::move(value));
+    };
+    return {GroupOperator::And,
+            {FilterCondition::in(kPosMode, {Value::text("Tables"), Value::text("Tabs"),
+                                            Value::text("Fast Transaction")}),
+             FilterCondition::between(kStation, small(1), small(6)),
+             compare(kOrderNo, FilterOperator::Greater, Value::number(10)),
+             FilterCondition::notBlank(kEmpName),
+             compare(kPrompt, FilterOperator::NotLike, Value::text("%VOID%")),
+             compare(kButton, FilterOperator::NotEqual, Value::text("CASH")),
+             FilterCondition::inPeriod(kDate, clavix::DatePeriod::ThisYear),
+             FilterCondition::in(kArea, {small(1), small(2), small(3)}),
+             FilterGroup{GroupOperator::Or,
+                         {compare(kEmpNo, FilterOperator::Less, small(30)),
+                          compare(kTransNo, FilterOperator::GreaterOrEqual, Value::number(5))}}}};
+}
+
+void setCounters(benchmark::State& state, LogGridEngine& engine) {
+    state.counters["visible_rows"] = engine.visibleRowCount();
+    state.counters["passing"] = static_cast<double>(engine.passingRecordCount());
+}
+
+void BM_FilterOneCondition(benchmark::State& state) {
+    Engine engine(state);
+    int station = 0;
+    for (auto _ : state) {
+        engine->setFilter({GroupOperator::And,
+                           {FilterCondition::compare(kStation, FilterOperator::Equal,
+                                                     small(1 + station++ % 8))}});
+    }
+    setCounters(state, *engine);
+}
+
+void BM_FilterTenConditions(benchmark::State& state) {
+    Engine engine(state);
+    const FilterGroup tree = tenConditions();
+    for (auto _ : state) {
+        engine->setFilter(tree);
+    }
+    setCounters(state, *engine);
+}
+
+// Ungrouping between rounds drops the column's ranks, so each round ranks it afresh.
+void groupBench(benchmark::State& state, const std::vector<int>& columns, bool expanded) {
+    Engine engine(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->setGrouping({});
+        state.ResumeTiming();
+        engine->setGrouping(columns);
+        if (expanded) {
+            engine->setAllExpanded(true);
+        }
+    }
+    setCounters(state, *engine);
+}
+
+void BM_GroupOneTextColumnCollapsed(benchmark::State& state) {
+    groupBench(state, {kButton}, false);
+}
+
+void BM_GroupOneTextColumnExpanded(benchmark::State& state) {
+    groupBench(state, {kButton}, true);
+}
+
+void BM_GroupTwoColumnsCollapsed(benchmark::State& state) {
+    groupBench(state, {kPosMode, kEmpName}, false);
+}
+
+void BM_GroupTwoColumnsExpanded(benchmark::State& state) {
+    groupBench(state, {kPosMode, kEmpName}, true);
+}
+
+void BM_GroupOrderNoCollapsed(benchmark::State& state) {
+    groupBench(state, {kOrderNo}, false);
+}
+
+void distinctBench(benchmark::State& state, int column) {
+    Engine engine(state);
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        entries = engine->columnFilterList(column).size();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+void BM_DistinctButtonPressed(benchmark::State& state) {
+    distinctBench(state, kButton);
+}
+
+void BM_DistinctOrderNo(benchmark::State& state) {
+    distinctBench(state, kOrderNo);
+}
+
+// The dearest step: a character that matches no record, so the whole order is scanned.
+void searchBench(benchmark::State& state, int column, const char* typed) {
+    Engine engine(state);
+    for (auto _ : state) {
+        const auto found = engine->searchType(QString::fromLatin1(typed), 0, column);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_SearchStepButtonPressed(benchmark::State& state) {
+    searchBench(state, kButton, "#");
+}
+
+void BM_SearchStepOrderNo(benchmark::State& state) {
+    searchBench(state, kOrderNo, "x");
+}
+
+void BM_SearchStepGroupedLanding(benchmark::State& state) {
+    Engine engine(state);
+    engine->setGrouping({kButton});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->endSearch();
+        engine->setAllExpanded(false);
+        state.ResumeTiming();
+        const auto found = engine->searchType(QStringLiteral("v"), 0, kButton);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_ClipboardText100k(benchmark::State& state) {
+    Engine engine(state);
+    std::vector<int> header(clavix::gridColumns.size());
+    std::iota(header.begin(), header.end(), 0);
+    const int last = std::min(engine->visibleRowCount(), 100'000) - 1;
+    qsizetype length = 0;
+    for (auto _ : state) {
+        length = engine->clipboardText(header, std::vector<clavix::RowRange>{{0, last}}).size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["chars"] = static_cast<double>(length);
+}
+
+void sessionSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FilterOneCondition)->Apply(sessionSizes);
+BENCHMARK(BM_FilterTenConditions)->Apply(sessionSizes);
+BENCHMARK(BM_GroupOneTextColumnCollapsed)->Apply(sessionSizes);
+BENCHMARK(BM_GroupOneTextColumnExpanded)->Apply(sessionSizes);
+BENCHMARK(BM_GroupTwoColumnsCollapsed)->Apply(sessionSizes);
+BENCHMARK(BM_GroupTwoColumnsExpanded)->Apply(sessionSizes);
+BENCHMARK(BM_GroupOrderNoCollapsed)->Apply(sessionSizes);
+BENCHMARK(BM_DistinctButtonPressed)->Apply(sessionSizes);
+BENCHMARK(BM_DistinctOrderNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepButtonPressed)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepOrderNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepGroupedLanding)->Apply(sessionSizes);
+BENCHMARK(BM_ClipboardText100k)->Apply(sessionSizes);
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include "ColumnRanks.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "ValueComparison.h"
+
+namespace clavix {
+
+namespace {
+
+// Whole-number keys within this span are ranked through a bitmap of the span: the usual case
+// for stations, days, order and transaction numbers, and linear in the record count.
+constexpr double kBitmapSpan = double{1 << 24};
+
+struct TextOrder {
+    std::vector<std::uint32_t> rankOfCode;  // 0 for a code no record holds
+    std::vector<std::uint32_t> sortedCodes;
+    bool hasNull = false;
+};
+
+TextOrder textOrder(const Column& column, std::size_t rowCount) {
+    const TextPool& pool = column.pool();
+    std::vector<std::uint8_t> present(pool.size(), 0);
+    TextOrder order;
+    const auto& codes = column.textCodes();
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const std::uint32_t code = codes[row];
+        if (code == Column::kNullCode) {
+            order.hasNull = true;
+        } else {
+            present[code] = 1;
+        }
+    }
+    for (std::uint32_t code = 0; code < pool.size(); ++code) {
+        if (present[code] != 0) {
+            order.sortedCodes.push_back(code);
+        }
+    }
+    std::sort(order.sortedCodes.begin(), order.sortedCodes.end(),
+              [&pool](std::uint32_t a, std::uint32_t b) {
+                  return compareStoredTexts(pool.at(a), pool.at(b)) < 0;
+              });
+    order.rankOfCode.assign(pool.size(), 0);
+    for (std::size_t i = 0; i < order.sortedCodes.size(); ++i) {
+        order.rankOfCode[order.sortedCodes[i]] = static_cast<std::uint32_t>(i + 1);
+    }
+    return order;
+}
+
+// Calls f(row, key) for every non-null record, keys as doubles (dates as day numbers). Whole
+// words of non-null records run without a test per record.
+template <typename T, typename F>
+void forEachKey(const std::vector<T>& data, const RowMask& nulls, F&& f) {
+    const auto& nullWords = nulls.words();
+    for (std::size_t w = 0; w < nullWords.size(); ++w) {
+        const std::size_t base = w * 64;
+        const std::size_t end = std::min(base + 64, nulls.size());
+        const std::uint64_t nullWord = nullWords[w];
+        for (std::size_t row = base; row < end; ++row) {
+            if (nullWord == 0 || ((nullWord >> (row - base)) & 1u) == 0) {
+                f(row, static_cast<double>(data[row]));
+            }
+        }
+    }
+}
+
+template <typename F>
+void forEachKey(const Column& column, const RowMask& nulls, F&& f) {
+    switch (column.kind()) {
+        case FieldKind::SmallInt:
+            return forEachKey(column.smallInts(), nulls, f);
+        case FieldKind::Date:
+            return forEachKey(column.dayNumbers(), nulls, f);
+        default:
+            return forEachKey(column.numbers(), nulls, f);
+    }
+}
+
+// Number, date and small integer columns.
+class NumberKeys {
+public:
+    NumberKeys(const Column& column, const RowMask& nulls) : column_(column), nulls_(nulls) {
+        bool any = false;
+        bool finite = true;
+        forEachKey(column_, nulls_, [&](std::size_t, double key) {
+            any = true;
+            min_ = std::min(min_, key);
+            max_ = std::max(max_, key);
+            finite = finite && std::isfinite(key);
+        });
+        hasNull_ = nulls_.count() > 0;
+        if (any && finite && max_ - min_ < kBitmapSpan && buildBitmap()) {
+            useBitmap_ = true;
+        } else if (any) {
+            buildSorted();
+        }
+    }
+
+    bool hasNull() const { return hasNull_; }
+
+    std::vector<double> sortedDistinct() const {
+        if (!useBitmap_) {
+            return sorted_;
+        }
+        std::vector<double> keys;
+        keys.reserve(distinctCount_);
+        for (std::size_t w = 0; w < bits_.size(); ++w) {
+            for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1) {
+                const auto offset = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+                keys.push_back(min_ + static_cast<double>(offset));
+            }
+        }
+        return keys;
+    }
+
+    ColumnRanks ranks() const {
+        ColumnRanks result;
+        result.ranks.assign(nulls_.size(), 0);
+        forEachKey(column_, nulls_,
+                   [&](std::size_t row, double key) { result.ranks[row] = rankOf(key); });
+        result.maxRank = distinctCount_;
+        return result;
+    }
+
+private:
+    // False when a key is no whole number; the sorted list serves then.
+    bool buildBitmap() {
+        const auto span = static_cast<std::size_t>(max_ - min_) + 1;
+        bits_.assign((span + 63) / 64, 0);
+        bool whole = true;
+        forEachKey(column_, nulls_, [&](std::size_t, double key) {
+            const double offset = key - min_;
+            const auto slot = static_cast<std::size_t>(offset);
+            whole = whole && static_cast<double>(slot) == offset;
+            bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        });
+        if (!whole) {
+            bits_.clear();
+            return false;
+        }
+        wordRanks_.resize(bits_.size());
+        std::uint32_t before = 0;
+        for (std::size_t w = 0; w < bits_.size(); ++w) {
+            wordRanks_[w] = before;
+            before += static_cast<std::uint32_t>(std::popcount(bits_[w]));
+        }
+        distinctCount_ = before;
+        return true;
+    }
+
+    static bool keyLess(double a, double b) {
+        // NaN cannot come from a table file; placed last it keeps the order strict all the same.
+        return a < b || (std::isnan(b) && !std::isnan(a));
+    }
+
+    void buildSorted() {
+        forEachKey(column_, nulls_, [&](std::size_t, double key) { sorted_.push_back(key); });
+        std::sort(sorted_.begin(), sorted_.end(), keyLess);
+        sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
+                                  [](double a, double b) { return !keyLess(a, b); }),
+                      sorted_.end());
+        distinctCount_ = static_cast<std::uint32_t>(sorted_.size());
+    }
+
+    std::uint32_t rankOf(double key) const {
+        if (useBitmap_) {
+            const auto offset = static_cast<std::size_t>(key - min_);
+            const std::uint64_t below =
+                bits_[offset >> 6] & ((std::uint64_t{1} << (offset & 63)) - 1);
+            return wordRanks_[offset >> 6] + static_cast<std::uint32_t>(std::popcount(below)) + 1;
+        }
+        const auto found = std::lower_bound(sorted_.begin(), sorted_.end(), key, keyLess);
+        return static_cast<std::uint32_t>(found - sorted_.begin()) + 1;
+    }
+
+    const Column& column_;
+    const RowMask& nulls_;
+    bool hasNull_ = false;
+    bool useBitmap_ = false;
+    double min_ = std::numeric_limits<double>::infinity();
+    double max_ = -std::numeric_limits<double>::infinity();
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::uint32_t> wordRanks_;
+    std::vector<double> sorted_;
+    std::uint32_t distinctCount_ = 0;
+};
+
+bool isRankable(FieldKind kind) {
+    return kind == FieldKind::String || kind == FieldKind::SmallInt || kind == FieldKind::Float ||
+           kind == FieldKind::Date;
+}
+
+}  // namespace
+
+ColumnRanks rankColumn(const Column& column, const RowMask& nulls) {
+    const std::size_t rowCount = nulls.size();
+    if (!isRankable(column.kind())) {
+        return {std::vector<std::uint32_t>(rowCount, 0), 0};
+    }
+    if (column.kind() != FieldKind::String) {
+        return NumberKeys(column, nulls).ranks();
+    }
+    const TextOrder order = textOrder(column, rowCount);
+    ColumnRanks result;
+    result.ranks.resize(rowCount);
+    const auto& codes = column.textCodes();
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const std::uint32_t code = codes[row];
+        result.ranks[row] = code == Column::kNullCode ? 0 : order.rankOfCode[code];
+    }
+    result.maxRank = static_cast<std::uint32_t>(order.sortedCodes.size());
+    return result;
+}
+
+DistinctValues distinctValues(const Column& column, const RowMask& nulls) {
+    const std::size_t rowCount = nulls.size();
+    DistinctValues result;
+    switch (column.kind()) {
+        case FieldKind::String: {
+            const TextOrder order = textOrder(column, rowCount);
+            result.hasNull = order.hasNull;
+            result.values.reserve(order.sortedCodes.size());
+            for (const std::uint32_t code : order.sortedCodes) {
+                result.values.push_back(Value::text(column.pool().at(code)));
+            }
+            return result;
+        }
+        case FieldKind::SmallInt:
+        case FieldKind::Float:
+        case FieldKind::Date: {
+            const NumberKeys keys(column, nulls);
+            result.hasNull = keys.hasNull();
+            const std::vector<double> sorted = keys.sortedDistinct();
+            result.values.reserve(sorted.size());
+            for (const double key : sorted) {
+                if (column.kind() == FieldKind::SmallInt) {
+                    result.values.push_back(Value::smallInt(static_cast<std::int16_t>(key)));
+                } else if (column.kind() == FieldKind::Date) {
+                    result.values.push_back(
+                        Value::date(Date::fromDayNumber(static_cast<std::int32_t>(key))));
+                } else {
+                    result.values.push_back(Value::number(key));
+                }
+            }
+            return result;
+        }
+        default:
+            result.hasNull = rowCount > 0;
+            return result;
+    }
+}
+
+}  // namespace clavix

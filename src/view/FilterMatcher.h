@@ -1,0 +1,26 @@
+#pragma once
+
+#include "BoundColumns.h"
+#include "Date.h"
+#include "FilterCriteria.h"
+#include "RowMask.h"
+
+namespace clavix {
+
+// What relative-date conditions are counted from when the filter is applied.
+struct FilterClock {
+    Date today;
+    int firstDayOfWeek = 1;  // 1 Monday .. 7 Sunday
+};
+
+// The records that pass the filter: all of them while it is empty or switched off, otherwise
+// those for which the root group is true. Text conditions are decided once per distinct text
+// and then looked up per record.
+RowMask matchingRecords(const BoundColumns& columns, const FilterCriteria& criteria,
+                        const FilterClock& clock);
+
+// Whether one value matches a condition; the rule that the per-record scans follow.
+bool conditionMatches(const FilterCondition& condition, const Value& value,
+                      const FilterClock& clock);
+
+}  // namespace clavix

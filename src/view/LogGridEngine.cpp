@@ -1,0 +1,389 @@
+#include "LogGridEngine.h"
+
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+#include "DisplayText.h"
+#include "FilterDescription.h"
+#include "GridColumns.h"
+
+namespace clavix {
+
+namespace {
+
+constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+
+Date systemToday() {
+    const QDate today = QDate::currentDate();
+    return Date::fromYmd(today.year(), today.month(), today.day());
+}
+
+// A value as a key that tells every two distinct values apart.
+void appendKey(std::string& key, const Value& value) {
+    if (value.isText()) {
+        key += 'T';
+        key += std::to_string(value.asText().size());
+        key += ':';
+        key += value.asText();
+    } else if (value.isSmallInt()) {
+        key += 'I' + std::to_string(value.asSmallInt());
+    } else if (value.isNumber()) {
+        key += 'F' + std::to_string(std::bit_cast<std::uint64_t>(value.asNumber()));
+    } else if (value.isDate()) {
+        key += 'D' + std::to_string(value.asDate().dayNumber());
+    } else {
+        key += 'N';
+    }
+    key += ';';
+}
+
+}  // namespace
+
+LogGridEngine::LogGridEngine(WorkingTable& vtblBTN, QObject* parent)
+    : QObject(parent),
+      table_(vtblBTN),
+      alive_(std::make_shared<LogGridEngine*>(this)),
+      columns_(vtblBTN),
+      today_(systemToday),
+      firstDayOfWeek_(static_cast<int>(QLocale().firstDayOfWeek())) {
+    // The table keeps its listeners for good and may outlive the engine, so the listener
+    // checks that its engine still lives.
+    table_.addChangeListener([alive = std::weak_ptr<LogGridEngine*>(alive_)] {
+        if (const auto engine = alive.lock()) {
+            (*engine)->onTableChanged();
+        }
+    });
+    rebuild();
+}
+
+LogGridEngine::~LogGridEngine() = default;
+
+FilterClock LogGridEngine::clock() const {
+    return {today_(), firstDayOfWeek_};
+}
+
+// ---- Filter ---------------------------------------------------------------------------------
+
+QString LogGridEngine::filterDescription() const {
+    return clavix::filterDescription(criteria_);
+}
+
+void LogGridEngine::changeCriteria(FilterCriteria criteria, bool remember) {
+    requireKnownColumns(criteria.root);
+    if (remember) {
+        recentFilters_.remember(criteria.root);
+    }
+    criteria_ = std::move(criteria);
+    search_.end();
+    rebuild();
+    emit criteriaChanged();
+}
+
+void LogGridEngine::setFilter(FilterGroup root) {
+    changeCriteria({std::move(root), true}, true);
+}
+
+void LogGridEngine::setColumnConditions(int column, FilterGroup conditions) {
+    FilterCriteria criteria = criteria_;
+    clavix::checkColumnAll(criteria, column);
+    const bool negated =
+        conditions.op == GroupOperator::NotAnd || conditions.op == GroupOperator::NotOr;
+    if (conditions.children.size() == 1 && !negated) {
+        criteria.root.children.push_back(std::move(conditions.children.front()));
+    } else if (!conditions.children.empty()) {
+        criteria.root.children.emplace_back(std::move(conditions));
+    }
+    criteria.active = true;
+    changeCriteria(std::move(criteria), true);
+}
+
+void LogGridEngine::setFilterActive(bool active) {
+    FilterCriteria criteria = criteria_;
+    criteria.active = active;
+    changeCriteria(std::move(criteria), false);
+}
+
+void LogGridEngine::clearFilter() {
+    changeCriteria({{}, criteria_.active}, false);
+}
+
+void LogGridEngine::applyRecentFilter(std::size_t index) {
+    changeCriteria({recentFilters_.at(index), criteria_.active}, true);
+}
+
+std::vector<FilterListEntry> LogGridEngine::columnFilterList(int column) const {
+    return clavix::columnFilterList(columns_, column, criteria_);
+}
+
+void LogGridEngine::checkColumnValues(int column, const std::vector<Value>& values) {
+    FilterCriteria criteria = criteria_;
+    clavix::checkColumnValues(criteria, column, values);
+    changeCriteria(std::move(criteria), true);
+}
+
+void LogGridEngine::checkColumnNonBlanks(int column) {
+    FilterCriteria criteria = criteria_;
+    clavix::checkColumnNonBlanks(criteria, column);
+    changeCriteria(std::move(criteria), true);
+}
+
+void LogGridEngine::checkColumnAll(int column) {
+    FilterCriteria criteria = criteria_;
+    clavix::checkColumnAll(criteria, column);
+    changeCriteria(std::move(criteria), true);
+}
+
+void LogGridEngine::setClock(std::function<Date()> today, int firstDayOfWeek) {
+    if (!today || firstDayOfWeek < 1 || firstDayOfWeek > 7) {
+        throw std::invalid_argument("A clock needs today's date and a day from 1 to 7");
+    }
+    today_ = std::move(today);
+    firstDayOfWeek_ = firstDayOfWeek;
+    rebuild();
+}
+
+// ---- Grouping -------------------------------------------------------------------------------
+
+void LogGridEngine::setGrouping(std::vector<int> columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] < 0 || columns[i] >= static_cast<int>(gridColumns.size())) {
+            throw std::invalid_argument("There is no grid column " + std::to_string(columns[i]));
+        }
+        if (std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(i),
+                      columns[i]) != columns.begin() + static_cast<std::ptrdiff_t>(i)) {
+            throw std::invalid_argument("A column can be grouped only once");
+        }
+    }
+    grouping_ = std::move(columns);
+    std::erase_if(ranks_, [this](const auto& entry) {
+        return std::find(grouping_.begin(), grouping_.end(), entry.first) == grouping_.end();
+    });
+    expandedGroups_.clear();
+    search_.end();
+    rebuild();
+    emit groupingChanged();
+}
+
+const ColumnRanks& LogGridEngine::ranksOf(int column) {
+    auto found = ranks_.find(column);
+    if (found == ranks_.end()) {
+        const Column* bound = columns_.column(column);
+        const std::size_t count = columns_.recordCount();
+        ColumnRanks ranks = bound != nullptr && bound->rowCount() >= count
+                                ? rankColumn(*bound, columns_.nulls(column))
+                                : ColumnRanks{std::vector<std::uint32_t>(count, 0), 0};
+        found = ranks_.emplace(column, std::move(ranks)).first;
+    }
+    return found->second;
+}
+
+// ---- Visible rows ---------------------------------------------------------------------------
+
+void LogGridEngine::onTableChanged() {
+    columns_ = BoundColumns(table_);
+    ranks_.clear();
+    search_.end();
+    rebuild();
+}
+
+void LogGridEngine::rebuild() {
+    if (columns_.recordCount() >= 0x7FFFFFFFu) {
+        throw std::length_error("The session has too many records to show");
+    }
+    const RowMask passing = matchingRecords(columns_, criteria_, clock());
+    std::vector<const ColumnRanks*> ranks;
+    for (const int column : grouping_) {
+        ranks.push_back(&ranksOf(column));
+    }
+    rows_.rebuild(passing, ranks, [this](const RecordGroup& group) {
+        return !expandedGroups_.empty() && expandedGroups_.contains(groupKey(group));
+    });
+    placeOfRecord_.clear();
+    emit visibleRowsChanged();
+}
+
+std::string LogGridEngine::groupKey(const RecordGroup& group) const {
+    std::string key;
+    const std::size_t record = rows_.order()[group.begin];
+    for (std::size_t level = 0; level <= group.level; ++level) {
+        const Column* column = columns_.column(grouping_[level]);
+        appendKey(key, column != nullptr ? column->value(record) : Value());
+    }
+    return key;
+}
+
+std::size_t LogGridEngine::checkedRow(int row) const {
+    if (row < 0 || row >= visibleRowCount()) {
+        throw std::out_of_range("Row " + std::to_string(row) + " is not a visible row");
+    }
+    return static_cast<std::size_t>(row);
+}
+
+bool LogGridEngine::isDataRow(int row) const {
+    return rows_.isDataRow(checkedRow(row));
+}
+
+std::size_t LogGridEngine::recordAt(int row) const {
+    const std::size_t checked = checkedRow(row);
+    if (!rows_.isDataRow(checked)) {
+        throw std::invalid_argument("Row " + std::to_string(row) + " is a group row");
+    }
+    return rows_.recordAt(checked);
+}
+
+int LogGridEngine::groupLevel(int row) const {
+    return static_cast<int>(rows_.levelAt(checkedRow(row)));
+}
+
+QString LogGridEngine::groupRowText(int row) const {
+    const std::size_t checked = checkedRow(row);
+    if (rows_.isDataRow(checked)) {
+        return {};
+    }
+    const RecordGroup& group = rows_.groups()[rows_.groupAt(checked)];
+    const int column = grouping_[group.level];
+    const Column* bound = columns_.column(column);
+    const QString value =
+        bound != nullptr ? clavix::displayText(*bound, rows_.order()[group.begin]) : QString();
+    return columnCaption(column) + QStringLiteral(" : ") + value;
+}
+
+bool LogGridEngine::isExpanded(int row) const {
+    const std::size_t checked = checkedRow(row);
+    return !rows_.isDataRow(checked) && rows_.groups()[rows_.groupAt(checked)].expanded;
+}
+
+void LogGridEngine::setExpanded(int row, bool expanded) {
+    const std::size_t checked = checkedRow(row);
+    if (rows_.isDataRow(checked)) {
+        return;
+    }
+    const std::size_t group = rows_.groupAt(checked);
+    if (rows_.groups()[group].expanded == expanded) {
+        return;
+    }
+    const std::string key = groupKey(rows_.groups()[group]);
+    if (expanded) {
+        expandedGroups_.insert(key);
+    } else {
+        expandedGroups_.erase(key);
+    }
+    rows_.setExpanded(group, expanded);
+    emit visibleRowsChanged();
+}
+
+void LogGridEngine::setAllExpanded(bool expanded) {
+    expandedGroups_.clear();
+    if (expanded) {
+        for (const RecordGroup& group : rows_.groups()) {
+            expandedGroups_.insert(groupKey(group));
+        }
+    }
+    rows_.setAllExpanded(expanded);
+    emit visibleRowsChanged();
+}
+
+Value LogGridEngine::value(int row, int column) const {
+    const std::size_t checked = checkedRow(row);
+    const Column* bound = columns_.column(column);
+    if (!rows_.isDataRow(checked) || bound == nullptr) {
+        return {};
+    }
+    const std::size_t record = rows_.recordAt(checked);
+    return record < bound->rowCount() ? bound->value(record) : Value();
+}
+
+QString LogGridEngine::displayText(int row, int column) const {
+    const std::size_t checked = checkedRow(row);
+    const Column* bound = columns_.column(column);
+    if (!rows_.isDataRow(checked) || bound == nullptr) {
+        return {};
+    }
+    const std::size_t record = rows_.recordAt(checked);
+    return record < bound->rowCount() ? clavix::displayText(*bound, record) : QString();
+}
+
+int LogGridEngine::visibleRowOfRecord(std::size_t record) const {
+    if (placeOfRecord_.empty()) {
+        placeOfRecord_.assign(columns_.recordCount(), kNoPlace);
+        const auto& order = rows_.order();
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            placeOfRecord_[order[place]] = static_cast<std::uint32_t>(place);
+        }
+    }
+    if (record >= placeOfRecord_.size() || placeOfRecord_[record] == kNoPlace) {
+        return -1;
+    }
+    const std::size_t row = rows_.rowOfPosition(placeOfRecord_[record]);
+    return row == VisibleRows::npos ? -1 : static_cast<int>(row);
+}
+
+// ---- Incremental search ---------------------------------------------------------------------
+
+std::size_t LogGridEngine::placeOfRow(int row) const {
+    return rows_.positionAt(checkedRow(row));
+}
+
+int LogGridEngine::landOn(std::size_t place) {
+    std::size_t row = rows_.rowOfPosition(place);
+    if (row == VisibleRows::npos) {
+        for (const std::size_t group : rows_.expandPathTo(place)) {
+            expandedGroups_.insert(groupKey(rows_.groups()[group]));
+        }
+        emit visibleRowsChanged();
+        row = rows_.rowOfPosition(place);
+    }
+    return static_cast<int>(row);
+}
+
+std::optional<int> LogGridEngine::searchType(const QString& typed, int focusedRow, int column) {
+    const std::size_t from = focusedRow < 0 ? 0 : placeOfRow(focusedRow);
+    const auto found = search_.type(typed, column, from, rows_.order(), columns_);
+    return found ? std::optional<int>(landOn(*found)) : std::nullopt;
+}
+
+std::optional<int> LogGridEngine::searchNext(int focusedRow) {
+    const auto after = focusedRow < 0 ? std::nullopt : std::optional(placeOfRow(focusedRow));
+    const auto found = search_.next(after, rows_.order(), columns_);
+    return found ? std::optional<int>(landOn(*found)) : std::nullopt;
+}
+
+std::optional<int> LogGridEngine::searchPrevious(int focusedRow) {
+    if (focusedRow < 0) {
+        return std::nullopt;
+    }
+    const auto found = search_.previous(placeOfRow(focusedRow), rows_.order(), columns_);
+    return found ? std::optional<int>(landOn(*found)) : std::nullopt;
+}
+
+void LogGridEngine::searchBackspace() {
+    search_.backspace();
+}
+
+void LogGridEngine::endSearch() {
+    search_.end();
+}
+
+// ---- Clipboard ------------------------------------------------------------------------------
+
+QString LogGridEngine::clipboardText(const std::vector<int>& headerColumns,
+                                     std::vector<RowRange> selection) const {
+    return clavix::clipboardText(
+        columns_, rows_, [this](std::size_t row) { return groupRowText(static_cast<int>(row)); },
+        headerColumns, std::move(selection));
+}
+
+QString LogGridEngine::clipboardText(const std::vector<int>& headerColumns,
+                                     const std::vector<int>& selectedRows) const {
+    std::vector<RowRange> selection;
+    selection.reserve(selectedRows.size());
+    for (const int row : selectedRows) {
+        selection.push_back({row, row});
+    }
+    return clipboardText(headerColumns, std::move(selection));
+}
+
+}  // namespace clavix

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BoundColumns.h"
+#include "ClipboardText.h"
+#include "ColumnFilter.h"
+#include "ColumnRanks.h"
+#include "FilterCriteria.h"
+#include "FilterMatcher.h"
+#include "IncrementalSearch.h"
+#include "RecentFilters.h"
+#include "VisibleRows.h"
+#include "WorkingTable.h"
+
+namespace clavix {
+
+// The log grid's engine: the filter, the grouping, the visible rows and incremental search
+// over vtblBTN, without any display. The grid's widgets show its state and turn gestures into
+// its calls; the print command reads the visible rows from it.
+//
+// Contract:
+// - Columns are addressed by their index in gridColumns (GridColumns.h), whatever their place
+//   in the header row and also while grouped.
+// - Visible rows are indexed from 0 in display order; group rows included, rows in collapsed
+//   groups not. A row index outside 0..visibleRowCount()-1 throws std::out_of_range.
+// - Every change of the visible rows (filter, flag, grouping, expanding or collapsing a group,
+//   a search landing in a collapsed group, any change of vtblBTN) rebuilds them at once and
+//   then emits visibleRowsChanged(); criteria or flag changes also emit criteriaChanged(), and
+//   grouping changes groupingChanged(). Row indexes taken before the signal are stale after it.
+// - Whenever vtblBTN changes (a session load, a close) the engine applies its criteria, flag
+//   and grouping to the new rows at once; none of them is reset. Expanded groups whose values
+//   are still there stay expanded, across filter changes too. The search ends.
+// - The column arrangement (order, widths, which columns leave the header row while grouped)
+//   is the widget's; the engine only needs the header's order for the clipboard.
+// - Nothing here writes to vtblBTN.
+class LogGridEngine : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LogGridEngine(WorkingTable& vtblBTN, QObject* parent = nullptr);
+    ~LogGridEngine() override;
+
+    // ---- Filter -------------------------------------------------------------------------
+    const FilterCriteria& criteria() const { return criteria_; }
+    // The filter panel's text, also while the filter is switched off.
+    QString filterDescription() const;
+    // The filter builder and the "Custom Filter" dialog: replaces the tree and switches the
+    // filter on. Calls that change the tree throw std::invalid_argument, and change nothing,
+    // for a condition on a column that is no grid column.
+    void setFilter(FilterGroup root);
+    // The "Custom Filter" dialog's result for one column: replaces the column's conditions by
+    // the group (a single condition of an and or or group stands directly in the root group)
+    // and switches the filter on.
+    void setColumnConditions(int column, FilterGroup conditions);
+    // The panel's check box; the only call that switches the filter off.
+    void setFilterActive(bool active);
+    // The panel's close button: no condition left, the flag unchanged.
+    void clearFilter();
+    const RecentFilters& recentFilters() const { return recentFilters_; }
+    // Takes a recent filter's tree; the flag unchanged.
+    void applyRecentFilter(std::size_t index);
+
+    // The list behind a column's filter button (see ColumnFilter.h) and its edits.
+    std::vector<FilterListEntry> columnFilterList(int column) const;
+    void checkColumnValues(int column, const std::vector<Value>& values);
+    void checkColumnNonBlanks(int column);
+    void checkColumnAll(int column);
+
+    // Where relative dates count from; by default the system's date and the user's locale's
+    // first day of the week (1 Monday .. 7 Sunday).
+    void setClock(std::function<Date()> today, int firstDayOfWeek);
+
+    // ---- Grouping -----------------------------------------------------------------------
+    // Grouped columns in nesting order, outermost first.
+    const std::vector<int>& grouping() const { return grouping_; }
+    // Every group starts collapsed. Throws std::invalid_argument for an unknown or repeated
+    // column.
+    void setGrouping(std::vector<int> columns);
+
+    // ---- Visible rows -------------------------------------------------------------------
+    int visibleRowCount() const { return static_cast<int>(rows_.count()); }
+    bool isDataRow(int row) const;
+    // The record of vtblBTN a data row stands for; throws std::invalid_argument for a group row.
+    std::size_t recordAt(int row) const;
+    // A group row's nesting level (0 outermost); a data row's is the number of grouped columns.
+    int groupLevel(int row) const;
+    // "Caption : value", e.g. "POS Mode : Tabs"; empty for a data row.
+    QString groupRowText(int row) const;
+    bool isExpanded(int row) const;
+    // Opens or closes a group row; does nothing for a data row.
+    void setExpanded(int row, bool expanded);
+    // Opens or closes every group, nested ones included.
+    void setAllExpanded(bool expanded);
+    // The value a data row's record holds in the column's field (null for a group row).
+    Value value(int row, int column) const;
+    QString displayText(int row, int column) const;
+    // The visible row of a record; -1 when the filter or a collapsed group hides it.
+    int visibleRowOfRecord(std::size_t record) const;
+    // The records that pass the filter, hidden in collapsed groups or not.
+    std::size_t passingRecordCount() const { return rows_.order().size(); }
+
+    // ---- Incremental search -------------------------------------------------------------
+    // Rows are visible rows; -1 for "no focused row". Each call that finds a record gives
+    // its visible row (opening the groups that hold it); nothing when none is found.
+    QString searchText() const { return search_.text(); }
+    // A typed character: extends the search text in the focused column and finds the first
+    // match from the focused row on, wrapping round. A character that finds nothing is not
+    // added. Typing in another column than the last starts a new search.
+    std::optional<int> searchType(const QString& typed, int focusedRow, int column);
+    // Ctrl+Down / Ctrl+Up: the next / previous match, without wrapping.
+    std::optional<int> searchNext(int focusedRow);
+    std::optional<int> searchPrevious(int focusedRow);
+    void searchBackspace();
+    // Esc, a click, moving to another column.
+    void endSearch();
+
+    // ---- Clipboard ----------------------------------------------------------------------
+    // headerColumns: the header row's columns in their current order. The selection as runs
+    // of visible rows (any order, overlaps allowed) or as single rows.
+    QString clipboardText(const std::vector<int>& headerColumns,
+                          std::vector<RowRange> selection) const;
+    QString clipboardText(const std::vector<int>& headerColumns,
+                          const std::vector<int>& selectedRows) const;
+
+signals:
+    void visibleRowsChanged();
+    void criteriaChanged();
+    void groupingChanged();
+
+private:
+    void onTableChanged();
+    void changeCriteria(FilterCriteria criteria, bool remember);
+    void rebuild();
+    const ColumnRanks& ranksOf(int column);
+    std::string groupKey(const RecordGroup& group) const;
+    std::size_t checkedRow(int row) const;
+    std::size_t placeOfRow(int row) const;
+    int landOn(std::size_t place);
+    FilterClock clock() const;
+
+    WorkingTable& table_;
+    std::shared_ptr<LogGridEngine*> alive_;
+    BoundColumns columns_;
+    FilterCriteria criteria_;
+    RecentFilters recentFilters_;
+    std::vector<int> grouping_;
+    std::map<int, ColumnRanks> ranks_;
+    VisibleRows rows_;
+    std::set<std::string> expandedGroups_;
+    mutable std::vector<std::uint32_t> placeOfRecord_;
+    IncrementalSearch search_;
+    std::function<Date()> today_;
+    int firstDayOfWeek_ = 1;
+};
+
+}  // namespace clavix

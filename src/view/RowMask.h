@@ -1,0 +1,85 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace clavix {
+
+// One bit per record of a table: the records that pass a condition, a group or the filter.
+class RowMask {
+public:
+    RowMask() = default;
+    RowMask(std::size_t size, bool set) : size_(size), words_((size + 63) / 64, set ? ~0ull : 0) {
+        clearTail();
+    }
+
+    std::size_t size() const { return size_; }
+    bool test(std::size_t row) const { return (words_[row >> 6] >> (row & 63)) & 1u; }
+    std::vector<std::uint64_t>& words() { return words_; }
+    const std::vector<std::uint64_t>& words() const { return words_; }
+
+    RowMask& operator&=(const RowMask& other) {
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            words_[i] &= other.words_[i];
+        }
+        return *this;
+    }
+    RowMask& operator|=(const RowMask& other) {
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            words_[i] |= other.words_[i];
+        }
+        return *this;
+    }
+    void flip() {
+        for (auto& word : words_) {
+            word = ~word;
+        }
+        clearTail();
+    }
+    std::size_t count() const {
+        std::size_t total = 0;
+        for (const auto word : words_) {
+            total += static_cast<std::size_t>(std::popcount(word));
+        }
+        return total;
+    }
+    // Calls f(row) for every set bit, in ascending order.
+    template <typename F>
+    void forEachSet(F&& f) const {
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            for (std::uint64_t word = words_[i]; word != 0; word &= word - 1) {
+                f(i * 64 + static_cast<std::size_t>(std::countr_zero(word)));
+            }
+        }
+    }
+
+    // Sets every bit from a test of each row, a word at a time.
+    template <typename Test>
+    static RowMask fromTest(std::size_t size, Test&& test) {
+        RowMask mask(size, false);
+        for (std::size_t i = 0; i < mask.words_.size(); ++i) {
+            const std::size_t base = i * 64;
+            const std::size_t end = base + 64 < size ? base + 64 : size;
+            std::uint64_t word = 0;
+            for (std::size_t row = base; row < end; ++row) {
+                word |= static_cast<std::uint64_t>(test(row) ? 1u : 0u) << (row - base);
+            }
+            mask.words_[i] = word;
+        }
+        return mask;
+    }
+
+private:
+    void clearTail() {
+        if (size_ % 64 != 0 && !words_.empty()) {
+            words_.back() &= (1ull << (size_ % 64)) - 1;
+        }
+    }
+
+    std::size_t size_ = 0;
+    std::vector<std::uint64_t> words_;
+};
+
+}  // namespace clavix

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "FilterCriteria.h"
+#include "WorkingTable.h"
+
+namespace clavix::test {
+
+// Grid columns by their index in gridColumns.
+enum GridCol : int {
+    kDate = 0,
+    kTime,
+    kPrompt,
+    kButton,
+    kOrderNo,
+    kEmpNo,
+    kEmpName,
+    kStation,
+    kPosMode,
+    kArea,
+    kTransNo,
+};
+
+// One session log record as vtblBTN holds it; fields left out are null (the initialisers
+// let designated initialisers leave them out).
+struct Press {
+    Value date{};
+    Value time{};
+    Value emp{};
+    Value stn{};
+    Value billNo{};
+    Value type{};
+    Value area{};
+    Value tranId{};
+    Value prompt{};
+    Value name{};
+    Value empName{};
+    Value transType{};
+};
+
+inline Value text(const char* t) {
+    return Value::text(t);
+}
+inline Value small(int n) {
+    return Value::smallInt(static_cast<std::int16_t>(n));
+}
+inline Value number(double n) {
+    return Value::number(n);
+}
+inline Value day(int y, int m, int d) {
+    return Value::date(Date::fromYmd(y, m, d));
+}
+
+// An open vtblBTN with the twelve fields of the session log.
+std::unique_ptr<WorkingTable> makeSessionTable(const std::vector<Press>& presses = {});
+void append(WorkingTable& table, const Press& press);
+
+FilterCondition equal(int column, Value value);
+FilterCriteria criteriaOf(FilterGroup root, bool active = true);
+
+}  // namespace clavix::test
