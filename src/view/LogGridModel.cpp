@@ -1,45 +1,31 @@
 #include "LogGridModel.h"
 
-#include <QPointer>
-#include <algorithm>
-#include <limits>
-
-#include "DisplayText.h"
-#include "WorkingTable.h"
+#include "LogGridEngine.h"
 
 namespace clavix {
 
-LogGridModel::LogGridModel(WorkingTable& vtblBTN, QObject* parent)
-    : QAbstractTableModel(parent), table_(vtblBTN) {
-    fields_.fill(-1);
-    tableChanged();
-    // A table keeps its listeners for good, so this one checks that the model still exists.
-    table_.addChangeListener([model = QPointer<LogGridModel>(this)] {
-        if (model) {
-            model->beginResetModel();
-            model->tableChanged();
-            model->endResetModel();
-        }
+namespace {
+
+// The session log's number fields; they show right-aligned.
+bool isNumberColumn(std::size_t column) {
+    const std::string_view field = gridColumns[column].fieldName;
+    return field == "BTN_BILLNO" || field == "BTN_EMP" || field == "BTN_STN" ||
+           field == "BTN_AREA" || field == "BTN_TRANID";
+}
+
+}  // namespace
+
+LogGridModel::LogGridModel(LogGridEngine& engine, QObject* parent)
+    : QAbstractTableModel(parent), engine_(engine) {
+    // The engine has rebuilt its rows when it signals; nothing reads them in between.
+    connect(&engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
     });
 }
 
-void LogGridModel::tableChanged() {
-    for (std::size_t i = 0; i < gridColumns.size(); ++i) {
-        fields_[i] = table_.Active() ? table_.fieldIndex(gridColumns[i].fieldName) : -1;
-    }
-}
-
-std::size_t LogGridModel::recordAt(int row) const {
-    return static_cast<std::size_t>(row);
-}
-
 int LogGridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) {
-        return 0;
-    }
-    const std::size_t records = table_.RecordCount();
-    return static_cast<int>(
-        std::min<std::size_t>(records, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+    return parent.isValid() ? 0 : engine_.visibleRowCount();
 }
 
 int LogGridModel::columnCount(const QModelIndex& parent) const {
@@ -47,23 +33,28 @@ int LogGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LogGridModel::data(const QModelIndex& index, int role) const {
-    // A view may ask for a row it still remembers after the table lost it.
+    // A view may ask for a row it still remembers after the rows changed.
     if (!index.isValid() || index.column() >= columnCount() || index.row() >= rowCount()) {
         return {};
     }
-    const int field = fields_[static_cast<std::size_t>(index.column())];
-    if (field < 0 || field >= table_.fieldCount()) {
-        return {};
-    }
-    const Column& column = table_.column(field);
+    const int row = index.row();
+    const bool groupRow = !engine_.isDataRow(row);
     switch (role) {
         case Qt::DisplayRole:
-            return displayText(column, recordAt(index.row()));
+            return groupRow ? QVariant() : QVariant(engine_.displayText(row, index.column()));
         case Qt::TextAlignmentRole:
-            if (column.kind() == FieldKind::SmallInt || column.kind() == FieldKind::Float) {
+            if (isNumberColumn(static_cast<std::size_t>(index.column()))) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             }
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        case IsGroupRowRole:
+            return groupRow;
+        case GroupTextRole:
+            return groupRow ? QVariant(engine_.groupRowText(row)) : QVariant();
+        case GroupLevelRole:
+            return engine_.groupLevel(row);
+        case GroupExpandedRole:
+            return groupRow && engine_.isExpanded(row);
         default:
             return {};
     }

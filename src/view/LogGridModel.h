@@ -1,24 +1,32 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <array>
-#include <cstddef>
 
 #include "GridColumns.h"
 
 namespace clavix {
 
-class WorkingTable;
+class LogGridEngine;
 
-// The log grid's rows and columns over the working copy of the session log: one column per
-// grid column, in declared order, each cell the display text of its field. Cells are read
-// straight from the table's columns when shown; no row is copied. The model resets whenever
-// the table changes.
+// The log grid's rows and columns: the engine's visible rows, one column per grid column in
+// declared order. A data row's cells are the display texts of its record's fields, read
+// straight from the table's columns when shown; a group row carries its text and state in
+// the roles below for the view to draw across the row. No row is copied; the model resets
+// whenever the engine's visible rows change.
 class LogGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit LogGridModel(WorkingTable& vtblBTN, QObject* parent = nullptr);
+    enum Role {
+        IsGroupRowRole = Qt::UserRole + 1,  // bool
+        GroupTextRole,                      // "Caption : value"
+        GroupLevelRole,                     // 0 for the outermost grouping
+        GroupExpandedRole,                  // bool
+    };
+
+    explicit LogGridModel(LogGridEngine& engine, QObject* parent = nullptr);
+
+    LogGridEngine& engine() const { return engine_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,13 +35,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // The record of vtblBTN that visible row `row` shows.
-    std::size_t recordAt(int row) const;
-    void tableChanged();
-
-    WorkingTable& table_;
-    // Each grid column's field in the table, -1 while the table has no such field.
-    std::array<int, gridColumns.size()> fields_{};
+    LogGridEngine& engine_;
 };
 
 }  // namespace clavix

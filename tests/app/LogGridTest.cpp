@@ -2,9 +2,12 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "AppFixture.h"
 #include "DisplayText.h"
+#include "LogGrid.h"
+#include "LogGridEngine.h"
 #include "LogGridModel.h"
 #include "LogGridView.h"
 #include "LogTables.h"
@@ -37,7 +40,8 @@ protected:
 
     testing::TempFolder folder;
     LogTables tables;
-    LogGridModel model{tables.vtblBTN};
+    LogGridEngine engine{tables.vtblBTN};
+    LogGridModel model{engine};
 };
 
 TEST_F(LogGridModelTest, showsEachRecordThroughTheDisplayText) {
@@ -81,15 +85,62 @@ TEST_F(LogGridModelTest, followsTheTableThroughLoadsAndCloses) {
 }
 
 TEST_F(LogGridModelTest, aModelGoneBeforeItsTableLeavesTheTableUsable) {
-    { const LogGridModel shortLived(tables.vtblBTN); }
+    {
+        LogGridEngine shortLivedEngine(tables.vtblBTN);
+        const LogGridModel shortLived(shortLivedEngine);
+    }
     load();
     EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(LogGridModelTest, showsTheEnginesFilteredAndGroupedRows) {
+    load();
+    FilterGroup root;
+    root.children.emplace_back(
+        FilterCondition::compare(kEmp, FilterOperator::Equal, Value::smallInt(7)));
+    engine.setFilter(root);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(cell(1, kButton), "Clock Out");
+
+    engine.setGrouping({kMode});
+    ASSERT_EQ(model.rowCount(), 2);  // two collapsed groups: no mode, then "Tables"
+    EXPECT_TRUE(model.index(0, 0).data(LogGridModel::IsGroupRowRole).toBool());
+    EXPECT_EQ(model.index(1, 0).data(LogGridModel::GroupTextRole).toString(), "POS Mode : Tables");
+    EXPECT_EQ(cell(1, kButton), "");
+
+    engine.setExpanded(1, true);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.index(1, 0).data(LogGridModel::GroupExpandedRole).toBool());
+    EXPECT_EQ(cell(2, kButton), "Sign On");
+}
+
+TEST_F(LogGridModelTest, groupRowsOpenAndCloseFromTheKeyboardAndMouse) {
+    load();
+    LogGrid grid(tables.vtblBTN);
+    grid.resize(600, 300);
+    grid.engine()->setGrouping({kMode});
+    LogGridView& view = *grid.viewBTNLog();
+    ASSERT_EQ(view.model()->rowCount(), 3);
+
+    view.setCurrentIndex(view.model()->index(1, 0));
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(view.model()->rowCount(), 4);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    EXPECT_EQ(view.model()->rowCount(), 3);
+
+    const QRect second = view.visualRect(view.model()->index(2, 3));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(view.model()->rowCount(), 4);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(6, second.center().y()));
+    EXPECT_EQ(view.model()->rowCount(), 3);
 }
 
 TEST(LogGridView, showsNoDataToDisplayWhileItHasNoRow) {
     testing::TempFolder folder;
     LogTables tables;
-    LogGridModel model(tables.vtblBTN);
+    LogGridEngine engine(tables.vtblBTN);
+    LogGridModel model(engine);
     LogGridView view;
     view.setModel(&model);
     view.resize(400, 200);
