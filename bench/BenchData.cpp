@@ -15,7 +15,7 @@ std::filesystem::path sessionFolder(std::size_t rows) {
         std::filesystem::create_directories(folder);
         tools::makeEmployees(40).writeTo(folder / "EMPLOYEE.DBF");
         const auto partial = folder / "BTN00001.TMP";
-        tools::writeSession(partial, tools::SessionSpec{rows});
+        tools::writeSession(partial, tools::SessionPlan{rows});
         std::filesystem::rename(partial, session);
     }
     return folder;

@@ -61,7 +61,7 @@ TEST(DiskTableOpen, checksTheDeclaredFields) {
 
     struct Mismatch {
         std::string field;
-        tools::DbfFieldSpec spec;
+        tools::DbfFieldSpec descriptor;
         std::string message;
     };
     const Mismatch mismatches[] = {
@@ -80,7 +80,7 @@ TEST(DiskTableOpen, checksTheDeclaredFields) {
         auto changed = tools::sessionFieldSpecs();
         for (auto& f : changed) {
             if (f.name == m.field) {
-                f = m.spec;
+                f = m.descriptor;
             }
         }
         sessionWithFields(changed).writeTo(folder / "BTN00001.DBF");
@@ -135,8 +135,7 @@ TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
 }
 
 // The location list stores folder texts in Windows-1252; folders on this disk are UTF-8.
-TEST(DiskTableOpen, findsAWindows1252FolderText)
-{
+TEST(DiskTableOpen, findsAWindows1252FolderText) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Caf\xC3\xA9");
     testing::writeEmployees(folder, {{"1", "Ann"}}, "Caf\xC3\xA9/EMPLOYEE.DBF");

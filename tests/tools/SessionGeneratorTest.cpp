@@ -26,12 +26,12 @@ std::string fileBytes(const std::filesystem::path& path) {
 TEST(SessionGenerator, streamedFileEqualsTheTableInMemoryAndRepeatsForASeed) {
     TempFolder folder;
     // More than one block of records, the last one partly filled.
-    const SessionSpec spec{.rows = 25'003, .seed = 5};
-    writeSession(folder / "BTN00001.DBF", spec);
+    const SessionPlan plan{.rows = 25'003, .seed = 5};
+    writeSession(folder / "BTN00001.DBF", plan);
 
-    const std::string image = makeSession(spec).bytes();
+    const std::string image = makeSession(plan).bytes();
     EXPECT_EQ(fileBytes(folder / "BTN00001.DBF"), image);
-    EXPECT_EQ(makeSession(spec).bytes(), image);
+    EXPECT_EQ(makeSession(plan).bytes(), image);
     EXPECT_NE(makeSession({.rows = 25'003, .seed = 6}).bytes(), image);
 
     const auto file = DbfFile::open(folder / "BTN00001.DBF");
@@ -42,7 +42,7 @@ TEST(SessionGenerator, streamedFileEqualsTheTableInMemoryAndRepeatsForASeed) {
 }
 
 TEST(SessionGenerator, rejectsAnImpossibleSpec) {
-    const SessionSpec impossible[] = {
+    const SessionPlan impossible[] = {
         {.rows = 10, .month = 13},
         {.rows = 10, .month = 11, .day = 31},
         {.rows = 10, .year = 2027, .month = 2, .day = 29},
@@ -52,8 +52,8 @@ TEST(SessionGenerator, rejectsAnImpossibleSpec) {
         {.rows = 10, .stationCount = 0},
         {.rows = std::size_t{1} << 32},
     };
-    for (const SessionSpec& spec : impossible) {
-        EXPECT_THROW(makeSession(spec), std::invalid_argument);
+    for (const SessionPlan& plan : impossible) {
+        EXPECT_THROW(makeSession(plan), std::invalid_argument);
     }
     EXPECT_THROW(writeSession("/nonexistent-folder/BTN00001.DBF", {.rows = 10}),
                  std::runtime_error);

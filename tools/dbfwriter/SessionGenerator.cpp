@@ -15,9 +15,9 @@ namespace {
 // About 1 MB per write.
 constexpr std::size_t recordsPerBlock = 10000;
 
-DbfWriter emptySession(const SessionSpec& spec) {
+DbfWriter emptySession(const SessionPlan& plan) {
     DbfWriter table(sessionFieldSpecs());
-    table.setLastUpdate(spec.year, spec.month, spec.day);
+    table.setLastUpdate(plan.year, plan.month, plan.day);
     return table;
 }
 
@@ -44,10 +44,10 @@ std::vector<DbfFieldSpec> sessionFieldSpecs() {
             {"BTN_NAME", 'C', 20}};
 }
 
-void writeSession(const std::filesystem::path& path, const SessionSpec& spec) {
-    SessionSimulator simulator(spec);
-    DbfWriter table = emptySession(spec);
-    table.setHeaderRecordCount(static_cast<std::uint32_t>(spec.rows));
+void writeSession(const std::filesystem::path& path, const SessionPlan& plan) {
+    SessionSimulator simulator(plan);
+    DbfWriter table = emptySession(plan);
+    table.setHeaderRecordCount(static_cast<std::uint32_t>(plan.rows));
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
@@ -55,8 +55,8 @@ void writeSession(const std::filesystem::path& path, const SessionSpec& spec) {
     }
     write(file, table.header());
     std::vector<char> block(recordsPerBlock * SessionSimulator::recordLength);
-    for (std::size_t done = 0; done < spec.rows && file;) {
-        const std::size_t count = std::min(recordsPerBlock, spec.rows - done);
+    for (std::size_t done = 0; done < plan.rows && file;) {
+        const std::size_t count = std::min(recordsPerBlock, plan.rows - done);
         for (std::size_t i = 0; i < count; ++i) {
             simulator.nextRecord(block.data() + i * SessionSimulator::recordLength);
         }
@@ -71,11 +71,11 @@ void writeSession(const std::filesystem::path& path, const SessionSpec& spec) {
     }
 }
 
-DbfWriter makeSession(const SessionSpec& spec) {
-    SessionSimulator simulator(spec);
-    DbfWriter table = emptySession(spec);
+DbfWriter makeSession(const SessionPlan& plan) {
+    SessionSimulator simulator(plan);
+    DbfWriter table = emptySession(plan);
     std::string record(SessionSimulator::recordLength, ' ');
-    for (std::size_t row = 0; row < spec.rows; ++row) {
+    for (std::size_t row = 0; row < plan.rows; ++row) {
         simulator.nextRecord(record.data());
         table.addRawRecord(record);
     }

@@ -10,7 +10,7 @@
 namespace clavix::tools {
 
 // One trading session of a restaurant's tills: a day from 06:30 to 00:30 the next morning.
-struct SessionSpec {
+struct SessionPlan {
     std::size_t rows;  // at most 2^32 - 1, the most a DBF header can count
     std::uint64_t seed = 1;
     int year = 2026, month = 12, day = 11;  // the trading date, years 1900..2155
@@ -22,13 +22,13 @@ struct SessionSpec {
 // BTN_TRANID N10, BTN_PROMPT C30, BTN_NAME C20: a record of 103 bytes.
 std::vector<DbfFieldSpec> sessionFieldSpecs();
 
-// Writes a session log of spec.rows button presses, the same bytes on every platform for a
-// given spec. Records go to disk block by block, so the size of the file is not bounded by
-// memory. Throws std::invalid_argument for an impossible spec and std::runtime_error when the
+// Writes a session log of plan.rows button presses, the same bytes on every platform for a
+// given plan. Records go to disk block by block, so the size of the file is not bounded by
+// memory. Throws std::invalid_argument for an impossible plan and std::runtime_error when the
 // file cannot be written.
-void writeSession(const std::filesystem::path& path, const SessionSpec& spec);
+void writeSession(const std::filesystem::path& path, const SessionPlan& plan);
 // The same table in memory, for small fixtures.
-DbfWriter makeSession(const SessionSpec& spec);
+DbfWriter makeSession(const SessionPlan& plan);
 
 // EMP_NO N4, EMP_NAME C25.
 std::vector<DbfFieldSpec> employeeFieldSpecs();

@@ -108,13 +108,13 @@ int defaultMode(int area) {
 
 }  // namespace
 
-SessionSimulator::SessionSimulator(const SessionSpec& spec)
-    : rng_(spec.seed), clock_(checkedRows(spec.rows)), staffCount_(spec.staffCount) {
-    const std::chrono::year_month_day date = checkedDate(spec.year, spec.month, spec.day);
-    if (spec.staffCount < 1 || spec.staffCount > maxStaffCount) {
+SessionSimulator::SessionSimulator(const SessionPlan& plan)
+    : rng_(plan.seed), clock_(checkedRows(plan.rows)), staffCount_(plan.staffCount) {
+    const std::chrono::year_month_day date = checkedDate(plan.year, plan.month, plan.day);
+    if (plan.staffCount < 1 || plan.staffCount > maxStaffCount) {
         throw std::invalid_argument("staff count must be 1..999");
     }
-    if (spec.stationCount < 1 || spec.stationCount > maxStationCount) {
+    if (plan.stationCount < 1 || plan.stationCount > maxStationCount) {
         throw std::invalid_argument("station count must be 1..9999");
     }
     tradingDate_ = storedDate(date);
@@ -124,7 +124,7 @@ SessionSimulator::SessionSimulator(const SessionSpec& spec)
     nextTranId_ = 100000 + rng_.below(900000);
 
     std::uint32_t weightSum = 0;
-    for (int number = 1; number <= spec.stationCount; ++number) {
+    for (int number = 1; number <= plan.stationCount; ++number) {
         const int area = stationAreas[static_cast<std::size_t>(number - 1) % stationAreas.size()];
         Station station;
         station.number = number;

@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t recordLength = 103;
 
     // Throws std::invalid_argument for an impossible row count, date, staff or station count.
-    explicit SessionSimulator(const SessionSpec& spec);
+    explicit SessionSimulator(const SessionPlan& plan);
 
     // Writes the next record, deletion flag included, to out[0 .. recordLength).
     void nextRecord(char* out);

@@ -64,18 +64,18 @@ void writeDemoData(const std::filesystem::path& outDir, const WrittenFile& writt
 
         SplitMix64 rng(storeIndex + 1);
         for (std::size_t dayIndex = 0; dayIndex < dayRows.size(); ++dayIndex) {
-            SessionSpec spec{};
-            spec.rows = static_cast<std::size_t>(dayRows[dayIndex] * store.busyPercent / 100) +
+            SessionPlan plan{};
+            plan.rows = static_cast<std::size_t>(dayRows[dayIndex] * store.busyPercent / 100) +
                         rng.below(1000);
-            spec.seed = storeIndex * 100 + dayIndex + 1;
-            spec.year = year;
-            spec.month = month;
-            spec.day = firstDay + static_cast<int>(dayIndex);
-            spec.staffCount = staffCount;
+            plan.seed = storeIndex * 100 + dayIndex + 1;
+            plan.year = year;
+            plan.month = month;
+            plan.day = firstDay + static_cast<int>(dayIndex);
+            plan.staffCount = staffCount;
             const std::filesystem::path path =
                 folder / sessionFileName(store.firstSession + static_cast<int>(dayIndex));
-            writeSession(path, spec);
-            written(path, spec.rows);
+            writeSession(path, plan);
+            written(path, plan.rows);
         }
     }
 }
