@@ -15,24 +15,19 @@ std::vector<DeclaredField> fields(const std::vector<FieldDef>& defs) {
 }
 
 std::vector<DeclaredField> sessionLogFields(WorkingTable& employees, WorkingTable& posModes) {
-    std::vector<DeclaredField> declared = fields({{"BTN_DATE", FieldKind::Date, 0},
-                                                  {"BTN_TIME", FieldKind::String, 8},
-                                                  {"BTN_EMP", FieldKind::SmallInt, 0},
-                                                  {"BTN_STN", FieldKind::SmallInt, 0},
-                                                  {"BTN_BILLNO", FieldKind::Float, 0},
-                                                  {"BTN_TYPE", FieldKind::SmallInt, 0},
-                                                  {"BTN_AREA", FieldKind::SmallInt, 0},
-                                                  {"BTN_TRANID", FieldKind::Float, 0},
-                                                  {"BTN_PROMPT", FieldKind::String, 30},
-                                                  {"BTN_NAME", FieldKind::String, 20}});
-    declared.push_back(DeclaredField{FieldDef{"EMP_NAME", FieldKind::String, 25},
-                                     Lookup{"BTN_EMP", &employees, "EMP_NO", "EMP_NAME"}});
-    declared.push_back(DeclaredField{FieldDef{"TRANS_TYPE", FieldKind::String, 20},
-                                     Lookup{"BTN_TYPE", &posModes, "POS_TYPE", "TYPE_NAME"}});
+    // The ten stored fields, then the two names the lookups resolve.
+    const std::vector<FieldDef> defs = sessionLogFieldDefs();
+    std::vector<DeclaredField> declared = fields({defs.begin(), defs.begin() + 10});
+    declared.push_back(
+        DeclaredField{defs[10], Lookup{"BTN_EMP", &employees, "EMP_NO", "EMP_NAME"}});
+    declared.push_back(
+        DeclaredField{defs[11], Lookup{"BTN_TYPE", &posModes, "POS_TYPE", "TYPE_NAME"}});
     return declared;
 }
 
-std::vector<FieldDef> printFieldDefs() {
+}  // namespace
+
+std::vector<FieldDef> sessionLogFieldDefs() {
     return {{"BTN_DATE", FieldKind::Date, 0},      {"BTN_TIME", FieldKind::String, 8},
             {"BTN_EMP", FieldKind::SmallInt, 0},   {"BTN_STN", FieldKind::SmallInt, 0},
             {"BTN_BILLNO", FieldKind::Float, 0},   {"BTN_TYPE", FieldKind::SmallInt, 0},
@@ -40,8 +35,6 @@ std::vector<FieldDef> printFieldDefs() {
             {"BTN_PROMPT", FieldKind::String, 30}, {"BTN_NAME", FieldKind::String, 20},
             {"EMP_NAME", FieldKind::String, 25},   {"TRANS_TYPE", FieldKind::String, 20}};
 }
-
-}  // namespace
 
 LogTables::LogTables()
     : vtblPOSType("vtblPOSType",
@@ -51,7 +44,7 @@ LogTables::LogTables()
       vtblBTN("vtblBTN"),
       vtblESTBCNFG("vtblESTBCNFG"),
       // BTN_TYPE is defined but has no field: the report does not print the mode number.
-      vtblPrint("vtblPrint", printFieldDefs(),
+      vtblPrint("vtblPrint", sessionLogFieldDefs(),
                 {"BTN_DATE", "BTN_TIME", "BTN_EMP", "BTN_STN", "BTN_BILLNO", "BTN_AREA",
                  "BTN_TRANID", "BTN_PROMPT", "BTN_NAME", "EMP_NAME", "TRANS_TYPE"}),
       tblBTN("tblBTN", dbTovan, "BTN00001", sessionLogFields(vtblEMP, vtblPOSType), false),

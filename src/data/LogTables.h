@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DataFolder.h"
 #include "DiskTable.h"
 #include "WorkingTable.h"
 
 namespace clavix {
+
+// The twelve fields of a loaded session log (vtblBTN), lookups resolved to texts; also the
+// print table's field definitions.
+std::vector<FieldDef> sessionLogFieldDefs();
 
 // The POS tables the viewer reads and the working copies it holds of them, under the names
 // the main window gives them. Shared by the viewer and the support tool, so that both load a

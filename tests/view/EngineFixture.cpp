@@ -1,21 +1,11 @@
 #include "EngineFixture.h"
 
+#include "LogTables.h"
+
 namespace clavix::test {
 
 std::unique_ptr<WorkingTable> makeSessionTable(const std::vector<Press>& presses) {
-    auto table = std::make_unique<WorkingTable>(
-        "vtblBTN", std::vector<FieldDef>{{"BTN_DATE", FieldKind::Date, 0},
-                                         {"BTN_TIME", FieldKind::String, 8},
-                                         {"BTN_EMP", FieldKind::SmallInt, 0},
-                                         {"BTN_STN", FieldKind::SmallInt, 0},
-                                         {"BTN_BILLNO", FieldKind::Float, 0},
-                                         {"BTN_TYPE", FieldKind::SmallInt, 0},
-                                         {"BTN_AREA", FieldKind::SmallInt, 0},
-                                         {"BTN_TRANID", FieldKind::Float, 0},
-                                         {"BTN_PROMPT", FieldKind::String, 30},
-                                         {"BTN_NAME", FieldKind::String, 20},
-                                         {"EMP_NAME", FieldKind::String, 25},
-                                         {"TRANS_TYPE", FieldKind::String, 20}});
+    auto table = std::make_unique<WorkingTable>("vtblBTN", sessionLogFieldDefs());
     table->Open();
     for (const auto& press : presses) {
         append(*table, press);
