@@ -346,7 +346,16 @@ std::optional<int> LogGridEngine::searchType(const QString& typed, int focusedRo
 }
 
 std::optional<int> LogGridEngine::searchNext(int focusedRow) {
-    const auto after = focusedRow < 0 ? std::nullopt : std::optional(placeOfRow(focusedRow));
+    std::optional<std::size_t> after;
+    if (focusedRow >= 0) {
+        const std::size_t place = placeOfRow(focusedRow);
+        // A group row stands before its first record, which is therefore the next one.
+        if (isDataRow(focusedRow)) {
+            after = place;
+        } else if (place > 0) {
+            after = place - 1;
+        }
+    }
     const auto found = search_.next(after, rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;
 }

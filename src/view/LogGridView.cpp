@@ -1,12 +1,17 @@
 #include "LogGridView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
+#include "LogGridEngine.h"
 #include "LogGridModel.h"
+#include "SearchTextDelegate.h"
 
 namespace clavix {
 
@@ -16,6 +21,21 @@ constexpr int kRowPadding = 4;
 constexpr int kNoDataTop = 8;
 constexpr int kIndentPerLevel = 16;
 constexpr int kTriangleBox = 16;
+
+// Ctrl held alone; keypad arrows count as arrows.
+bool onlyControl(const QKeyEvent& event) {
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+bool isCopyKey(const QKeyEvent& event) {
+    return event.matches(QKeySequence::Copy) ||
+           (onlyControl(event) && (event.key() == Qt::Key_C || event.key() == Qt::Key_Insert));
+}
+
+bool isPrintable(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
 
 }  // namespace
 
@@ -29,6 +49,13 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab moves on to the main window's other controls, not from cell to cell.
+    setTabKeyNavigation(false);
+    setItemDelegate(new SearchTextDelegate(
+        [this](const QModelIndex& index) {
+            return index == currentIndex() ? searchText() : QString();
+        },
+        this));
 
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -41,6 +68,92 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+LogGridEngine* LogGridView::engine() const {
+    auto* grid = qobject_cast<LogGridModel*>(model());
+    return grid != nullptr ? &grid->engine() : nullptr;
+}
+
+QString LogGridView::searchText() const {
+    const LogGridEngine* grid = engine();
+    return grid != nullptr ? grid->searchText() : QString();
+}
+
+std::vector<int> LogGridView::headerColumns() const {
+    const QHeaderView* header = horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) {
+            columns.push_back(logical);
+        }
+    }
+    return columns;
+}
+
+void LogGridView::copySelection() const {
+    const LogGridEngine* grid = engine();
+    if (grid == nullptr || selectionModel() == nullptr) {
+        return;
+    }
+    // Ranges, not indexes: a million selected rows are one range.
+    std::vector<RowRange> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        rows.push_back({range.top(), range.bottom()});
+    }
+    QGuiApplication::clipboard()->setText(grid->clipboardText(headerColumns(), std::move(rows)));
+}
+
+void LogGridView::keyboardSearch(const QString& search) {
+    LogGridEngine* grid = engine();
+    if (grid == nullptr || !isPrintable(search)) {
+        return;
+    }
+    int column = currentIndex().column();
+    if (column < 0) {
+        const std::vector<int> columns = headerColumns();
+        if (columns.empty()) {
+            return;
+        }
+        column = columns.front();
+    }
+    focusFoundRow(grid->searchType(search, currentIndex().row(), column), column);
+}
+
+void LogGridView::endSearch() {
+    if (LogGridEngine* grid = engine(); grid != nullptr && !grid->searchText().isEmpty()) {
+        grid->endSearch();
+        update(currentIndex());
+    }
+}
+
+void LogGridView::focusFoundRow(std::optional<int> row, int column) {
+    if (!row) {
+        return;
+    }
+    const QModelIndex index = model()->index(*row, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+    update(index);
+}
+
+QItemSelectionModel::SelectionFlags LogGridView::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    // A row the program moves to (a search landing, a group opened) becomes the one selected
+    // row, whatever keys are held: Ctrl+Down must not toggle it into the selection.
+    if (event == nullptr && selectionMode() == QAbstractItemView::ExtendedSelection) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
+void LogGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // A rebuild of the rows leaves no current index for a moment; that is no move.
+    if (current.isValid() && previous.isValid() && current.column() != previous.column()) {
+        endSearch();
+    }
+    QTableView::currentChanged(current, previous);
 }
 
 bool LogGridView::isGroupRow(int row) const {
@@ -117,6 +230,7 @@ void LogGridView::paintGroupRow(QPainter& painter, int row) const {
 }
 
 void LogGridView::mousePressEvent(QMouseEvent* event) {
+    endSearch();
     const int row = rowAt(event->position().toPoint().y());
     if (event->button() == Qt::LeftButton && isGroupRow(row)) {
         const int indent = groupIndent(row);
@@ -156,7 +270,44 @@ void LogGridView::keyPressEvent(QKeyEvent* event) {
                 break;
         }
     }
+    if (isCopyKey(*event)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (searchKeyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    // Printable text comes back through keyboardSearch.
     QTableView::keyPressEvent(event);
+}
+
+bool LogGridView::searchKeyPressed(const QKeyEvent& event) {
+    LogGridEngine* grid = engine();
+    if (grid == nullptr || grid->searchText().isEmpty()) {
+        return false;
+    }
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event.key() == Qt::Key_Escape) {
+        endSearch();
+        return true;
+    }
+    if (plain && event.key() == Qt::Key_Backspace) {
+        grid->searchBackspace();
+        update(currentIndex());
+        return true;
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && onlyControl(event) && event.key() == Qt::Key_Down) {
+        focusFoundRow(grid->searchNext(current.row()), current.column());
+        return true;
+    }
+    if (current.isValid() && onlyControl(event) && event.key() == Qt::Key_Up) {
+        focusFoundRow(grid->searchPrevious(current.row()), current.column());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace clavix

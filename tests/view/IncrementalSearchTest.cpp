@@ -76,6 +76,17 @@ TEST_F(IncrementalSearchTest, landingInCollapsedGroupsOpensEveryEnclosingGroup) 
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(IncrementalSearchTest, nextFromAGroupRowStartsAtTheGroupsFirstRecord) {
+    engine.setGrouping({kStation});
+    ASSERT_EQ(type("v", 0), 2);
+    EXPECT_EQ(engine.recordAt(2), 1u);
+    engine.setExpanded(1, false);
+
+    const auto found = engine.searchNext(1);
+    ASSERT_EQ(found, 2);
+    EXPECT_EQ(engine.recordAt(*found), 1u);
+}
+
 TEST_F(IncrementalSearchTest, endsWhenTheFilterChanges) {
     type("c", 0);
     engine.checkColumnValues(kStation, {small(1)});
