@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <string_view>
+
+#include "Cp1252.h"
+#include "DisplayText.h"
 
 namespace clavix {
 
@@ -10,6 +14,13 @@ QString errorBoxText(const QString& message) {
         return message;
     }
     return message + u'.';
+}
+
+QString errorMessageText(const char* message) {
+    const std::string_view bytes(message);
+    return isValidUtf8(bytes)
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : textFromStored(bytes);
 }
 
 void showErrorBox(const QString& message) {

@@ -13,6 +13,10 @@ inline constexpr char kApplicationTitle[] = "Clavix for Tovan v16+";
 // already ends in a full stop or a character whose code is lower (a blank, "!", ")", ...).
 QString errorBoxText(const QString& message);
 
+// An error's message as shown: texts from the POS tables (a folder of the location list, say)
+// reach messages in their stored Windows-1252 form, everything else is UTF-8.
+QString errorMessageText(const char* message);
+
 // The application's error box: the title as caption, the message, an error icon and one OK
 // button. Modal; returns when the user closes it.
 void showErrorBox(const QString& message);
@@ -25,7 +29,7 @@ void runHandler(Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        showErrorBox(QString::fromStdString(error.what()));
+        showErrorBox(errorMessageText(error.what()));
     }
 }
 

@@ -2,8 +2,7 @@
 
 namespace clavix {
 
-char32_t cp1252ToUnicode(unsigned char byte)
-{
+char32_t cp1252ToUnicode(unsigned char byte) {
     // 0x80-0x9F differ from Latin-1; the five undefined positions map to the C1 controls, as
     // Windows' own conversion does.
     static constexpr char32_t kHigh[32] = {
@@ -16,8 +15,7 @@ char32_t cp1252ToUnicode(unsigned char byte)
     return byte;
 }
 
-std::string cp1252ToUtf8(std::string_view text)
-{
+std::string cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -34,6 +32,28 @@ std::string cp1252ToUtf8(std::string_view text)
         }
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace clavix

@@ -10,4 +10,7 @@ namespace clavix {
 char32_t cp1252ToUnicode(unsigned char byte);
 std::string cp1252ToUtf8(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8: a text from this host, not a stored one.
+bool isValidUtf8(std::string_view text);
+
 }  // namespace clavix

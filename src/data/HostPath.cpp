@@ -11,34 +11,6 @@ bool isPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-#ifndef _WIN32
-namespace {
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
-#endif
-
 std::filesystem::path toHostPath(std::string_view pathText) {
 #ifdef _WIN32
     // Narrow paths are in the ANSI code page there, which is the stores' Windows-1252.

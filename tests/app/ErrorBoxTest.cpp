@@ -26,6 +26,12 @@ TEST(ErrorBoxText, appendsAFullStopOnlyAfterCharactersAboveIt) {
     }
 }
 
+TEST(ErrorBoxText, readsStoredFolderTextsAsWindows1252) {
+    EXPECT_EQ(errorMessageText("Unable to open table: Caf\xE9\\EMPLOYEE.DBF"),
+              QString::fromUtf8("Unable to open table: Caf\xC3\xA9\\EMPLOYEE.DBF"));
+    EXPECT_EQ(errorMessageText("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
+}
+
 TEST(ErrorBox, showsTheErrorOfAHandlerWithTheTitleAnIconAndOneButton) {
     testing::ErrorBoxes boxes;
     bool after = false;
