@@ -35,6 +35,8 @@ public:
     std::uint32_t textCode(std::size_t row) const { return codes_[row]; }
     std::string_view text(std::size_t row) const { return pool_->at(codes_[row]); }
     const TextPool& pool() const { return *pool_; }
+    // Bit (row & 63) of word (row >> 6) is set for a null row; bits past the last row are 0.
+    const std::vector<std::uint64_t>& nullWords() const { return nulls_; }
     // Dense typed data for fast scans; only the one matching the column's kind is filled.
     const std::vector<std::int16_t>& smallInts() const { return smallInts_; }
     const std::vector<double>& numbers() const { return numbers_; }
