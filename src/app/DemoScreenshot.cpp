@@ -35,11 +35,7 @@ void saveAndQuit(TfrmMain& frmMain, const QString& path) {
 
 }  // namespace
 
-void scheduleDemoScreenshot(TfrmMain& frmMain) {
-    const QString path = qEnvironmentVariable("CLAVIX_SCREENSHOT");
-    if (path.isEmpty()) {
-        return;
-    }
+void scheduleDemoScreenshot(TfrmMain& frmMain, const QString& path) {
     auto* poll = new QTimer(&frmMain);
     QElapsedTimer waited;
     waited.start();

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QString>
+
 namespace clavix {
 
 class TfrmMain;
 
-// For a machine without a display: when the environment variable CLAVIX_SCREENSHOT names a
-// PNG file, the viewer saves a picture of the main window there once the window is on screen
-// (the first session is loaded by then), prints the file's name and the status bar's texts,
-// and quits. Does nothing when the variable is not set.
-void scheduleDemoScreenshot(TfrmMain& frmMain);
+// For the demo on a machine without a display: once the main window is on screen (the first
+// session is loaded by then), saves a picture of it as a PNG file at path, prints the file's
+// name and the status bar's texts, and quits. Only the demo's own program does this; the
+// viewer writes nothing.
+void scheduleDemoScreenshot(TfrmMain& frmMain, const QString& path);
 
 }  // namespace clavix

@@ -117,7 +117,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     wireEvents();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    // The grid reads the tables, which as members go before the widget base deletes its
+    // children: the grid goes first.
+    delete gridBTNLog;
+}
 
 void TfrmMain::createPanel() {
     RzPanel1 = new QWidget(this);
@@ -258,17 +262,12 @@ void TfrmMain::LoadSessionList() {
     tables_.vtblBTN.Close();
     tables_.vtblEMP.Close();
     comboLogFiles->clearEntries();
-    const std::vector<std::string> names = findSessionFiles(LocationFolder);
     QString lastAdded;
-    for (const std::string& name : names) {
-        if (isSkippedSessionFile(name)) {
-            continue;
-        }
-        const int number = sessionNumber(name);
-        lastAdded = QString::fromStdString(name);
-        comboLogFiles->addEntry(QString::number(number), lastAdded);
-    }
-    if (names.empty()) {
+    const bool anyName = listSessions(LocationFolder, [&](const SessionEntry& entry) {
+        lastAdded = QString::fromStdString(entry.fileName);
+        comboLogFiles->addEntry(QString::fromStdString(entry.shownText), lastAdded);
+    });
+    if (!anyName) {
         return;
     }
     if (comboLogFiles->count() > 0) {

@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "DemoScreenshot.h"
 #include "ErrorBox.h"
 #include "formMain.h"
 
@@ -9,6 +8,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(clavix::kApplicationTitle));
     clavix::TfrmMain frmMain;
     frmMain.show();
-    clavix::scheduleDemoScreenshot(frmMain);
     return QApplication::exec();
 }

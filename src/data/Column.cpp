@@ -1,37 +1,50 @@
 #include "Column.h"
 
+#include "FieldReader.h"
+
 namespace clavix {
 
 Column::Column(FieldDef def) : def_(std::move(def)), pool_(std::make_unique<TextPool>()) {}
 
-Value Column::value(std::size_t row) const
-{
+Value Column::value(std::size_t row) const {
     if (isNull(row)) {
         return {};
     }
     switch (kind()) {
-    case FieldKind::String: return Value::text(text(row));
-    case FieldKind::SmallInt: return Value::smallInt(smallInt(row));
-    case FieldKind::Float: return Value::number(number(row));
-    case FieldKind::Date: return Value::date(date(row));
-    default: return {};
+        case FieldKind::String:
+            return Value::text(text(row));
+        case FieldKind::SmallInt:
+            return Value::smallInt(smallInt(row));
+        case FieldKind::Float:
+            return Value::number(number(row));
+        case FieldKind::Date:
+            return Value::date(date(row));
+        default:
+            return {};
     }
 }
 
-void Column::reserve(std::size_t rows)
-{
+void Column::reserve(std::size_t rows) {
     nulls_.reserve((rows + 63) / 64);
     switch (kind()) {
-    case FieldKind::String: codes_.reserve(rows); break;
-    case FieldKind::SmallInt: smallInts_.reserve(rows); break;
-    case FieldKind::Float: numbers_.reserve(rows); break;
-    case FieldKind::Date: dates_.reserve(rows); break;
-    default: break;
+        case FieldKind::String:
+            codes_.reserve(rows);
+            break;
+        case FieldKind::SmallInt:
+            smallInts_.reserve(rows);
+            break;
+        case FieldKind::Float:
+            numbers_.reserve(rows);
+            break;
+        case FieldKind::Date:
+            dates_.reserve(rows);
+            break;
+        default:
+            break;
     }
 }
 
-void Column::clear()
-{
+void Column::clear() {
     rowCount_ = 0;
     nulls_ = {};
     smallInts_ = {};
@@ -41,8 +54,7 @@ void Column::clear()
     pool_->clear();
 }
 
-void Column::pushNullBit(bool isNull)
-{
+void Column::pushNullBit(bool isNull) {
     if ((rowCount_ & 63) == 0) {
         nulls_.push_back(0);
     }
@@ -52,87 +64,86 @@ void Column::pushNullBit(bool isNull)
     ++rowCount_;
 }
 
-void Column::appendNull()
-{
+void Column::appendNull() {
     switch (kind()) {
-    case FieldKind::String: codes_.push_back(kNullCode); break;
-    case FieldKind::SmallInt: smallInts_.push_back(0); break;
-    case FieldKind::Float: numbers_.push_back(0.0); break;
-    case FieldKind::Date: dates_.push_back(0); break;
-    default: break;
+        case FieldKind::String:
+            codes_.push_back(kNullCode);
+            break;
+        case FieldKind::SmallInt:
+            smallInts_.push_back(0);
+            break;
+        case FieldKind::Float:
+            numbers_.push_back(0.0);
+            break;
+        case FieldKind::Date:
+            dates_.push_back(0);
+            break;
+        default:
+            break;
     }
     pushNullBit(true);
 }
 
-void Column::appendSmallInt(std::int16_t value)
-{
+void Column::appendSmallInt(std::int16_t value) {
     smallInts_.push_back(value);
     pushNullBit(false);
 }
 
-void Column::appendNumber(double value)
-{
+void Column::appendNumber(double value) {
     numbers_.push_back(value);
     pushNullBit(false);
 }
 
-void Column::appendDate(Date value)
-{
+void Column::appendDate(Date value) {
     dates_.push_back(value.dayNumber());
     pushNullBit(false);
 }
 
-std::string_view Column::cut(std::string_view value) const
-{
-    return def_.size > 0 && value.size() > static_cast<std::size_t>(def_.size)
-               ? value.substr(0, static_cast<std::size_t>(def_.size))
-               : value;
+std::string_view Column::cut(std::string_view value) const {
+    return cutToSize(value, def_.size);
 }
 
-void Column::appendText(std::string_view value)
-{
+void Column::appendText(std::string_view value) {
     appendTextCode(internText(value));
 }
 
-void Column::appendTextCode(std::uint32_t code)
-{
+void Column::appendTextCode(std::uint32_t code) {
     codes_.push_back(code);
     pushNullBit(code == kNullCode);
 }
 
-void Column::append(const Value& value)
-{
+void Column::append(const Value& value) {
     switch (kind()) {
-    case FieldKind::String:
-        if (value.isText()) {
-            return appendText(value.asText());
-        }
-        break;
-    case FieldKind::SmallInt:
-        if (value.isSmallInt()) {
-            return appendSmallInt(value.asSmallInt());
-        }
-        break;
-    case FieldKind::Float:
-        if (value.isNumber()) {
-            return appendNumber(value.asNumber());
-        }
-        if (value.isSmallInt()) {
-            return appendNumber(value.asSmallInt());
-        }
-        break;
-    case FieldKind::Date:
-        if (value.isDate()) {
-            return appendDate(value.asDate());
-        }
-        break;
-    default: break;
+        case FieldKind::String:
+            if (value.isText()) {
+                return appendText(value.asText());
+            }
+            break;
+        case FieldKind::SmallInt:
+            if (value.isSmallInt()) {
+                return appendSmallInt(value.asSmallInt());
+            }
+            break;
+        case FieldKind::Float:
+            if (value.isNumber()) {
+                return appendNumber(value.asNumber());
+            }
+            if (value.isSmallInt()) {
+                return appendNumber(value.asSmallInt());
+            }
+            break;
+        case FieldKind::Date:
+            if (value.isDate()) {
+                return appendDate(value.asDate());
+            }
+            break;
+        default:
+            break;
     }
     appendNull();
 }
 
-std::size_t Column::memoryUsage() const
-{
+std::size_t Column::memoryUsage() const {
     return nulls_.capacity() * sizeof(std::uint64_t) +
            smallInts_.capacity() * sizeof(std::int16_t) + numbers_.capacity() * sizeof(double) +
            dates_.capacity() * sizeof(std::int32_t) + codes_.capacity() * sizeof(std::uint32_t) +

@@ -4,8 +4,7 @@
 
 namespace clavix {
 
-void DataFolder::CloseDataSets()
-{
+void DataFolder::CloseDataSets() {
     for (DiskTable* table : tables_) {
         table->Close();
     }

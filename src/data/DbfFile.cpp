@@ -13,13 +13,11 @@ constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr unsigned char kDescriptorTerminator = 0x0D;
 
-std::uint16_t readU16(const unsigned char* bytes)
-{
+std::uint16_t readU16(const unsigned char* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-std::uint32_t readU32(const unsigned char* bytes)
-{
+std::uint32_t readU32(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
            (static_cast<std::uint32_t>(bytes[2]) << 16) |
            (static_cast<std::uint32_t>(bytes[3]) << 24);
@@ -27,8 +25,7 @@ std::uint32_t readU32(const unsigned char* bytes)
 
 }  // namespace
 
-std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path)
-{
+std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path) {
     auto file = ReadOnlyFile::open(path);
     if (!file) {
         return std::nullopt;
@@ -36,15 +33,13 @@ std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path)
     return fromFile(std::move(*file));
 }
 
-DbfFile DbfFile::fromFile(ReadOnlyFile file)
-{
+DbfFile DbfFile::fromFile(ReadOnlyFile file) {
     DbfFile table(std::move(file));
     table.parseHeader();
     return table;
 }
 
-void DbfFile::parseHeader()
-{
+void DbfFile::parseHeader() {
     fileSize_ = file_.size();
     unsigned char header[kHeaderSize];
     if (fileSize_ < kHeaderSize ||
@@ -86,8 +81,7 @@ void DbfFile::parseHeader()
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(descriptors.data() + at);
         DbfFieldDescriptor field;
-        const auto nameLength = static_cast<std::size_t>(
-            std::find(bytes, bytes + 11, 0) - bytes);
+        const auto nameLength = static_cast<std::size_t>(std::find(bytes, bytes + 11, 0) - bytes);
         field.name.assign(reinterpret_cast<const char*>(bytes), nameLength);
         field.type = static_cast<char>(bytes[11]);
         field.width = bytes[16];
@@ -108,12 +102,11 @@ void DbfFile::parseHeader()
     }
 
     const std::uint64_t wholeRecords = (fileSize_ - headerLength_) / recordLength_;
-    recordCount_ = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(headerRecordCount_, wholeRecords));
+    recordCount_ =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(headerRecordCount_, wholeRecords));
 }
 
-int DbfFile::fieldIndex(std::string_view name) const
-{
+int DbfFile::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (equalsIgnoringAsciiCase(fields_[i].name, name)) {
             return static_cast<int>(i);
@@ -123,16 +116,14 @@ int DbfFile::fieldIndex(std::string_view name) const
 }
 
 std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count,
-                                   std::vector<char>& buffer) const
-{
+                                   std::vector<char>& buffer) const {
     if (first >= recordCount_) {
         buffer.clear();
         return 0;
     }
     count = std::min(count, recordCount_ - first);
     buffer.resize(static_cast<std::size_t>(count) * recordLength_);
-    const std::uint64_t offset =
-        headerLength_ + static_cast<std::uint64_t>(first) * recordLength_;
+    const std::uint64_t offset = headerLength_ + static_cast<std::uint64_t>(first) * recordLength_;
     const std::size_t got = file_.readAt(offset, buffer);
     const auto whole = static_cast<std::uint32_t>(got / recordLength_);
     buffer.resize(static_cast<std::size_t>(whole) * recordLength_);

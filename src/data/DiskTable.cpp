@@ -13,20 +13,6 @@
 
 namespace clavix {
 
-namespace {
-
-[[noreturn]] void failInvalidDate() {
-    throw DbError("'0.0' is not a valid timestamp");
-}
-
-std::string_view cutTo(std::string_view text, int size) {
-    return size > 0 && text.size() > static_cast<std::size_t>(size)
-               ? text.substr(0, static_cast<std::size_t>(size))
-               : text;
-}
-
-}  // namespace
-
 DiskTable::DiskTable(std::string componentName, DataFolder& folder, std::string tableName,
                      std::vector<DeclaredField> fields, bool turboRead)
     : name_(std::move(componentName)),
@@ -196,7 +182,7 @@ Value DiskTable::readField(const BoundField& field, const char* record) const {
     const std::string_view bytes(record + stored.offset, static_cast<std::size_t>(stored.width));
     switch (field.def.kind) {
         case FieldKind::String:
-            return Value::text(cutTo(readText(bytes), field.def.size));
+            return Value::text(cutToSize(readText(bytes), field.def.size));
         case FieldKind::SmallInt: {
             const auto number =
                 stored.type == 'I' ? readBinarySmallInt(bytes) : readSmallInt(bytes);
@@ -230,7 +216,7 @@ Value DiskTable::evaluateLookup(const BoundField& field, const char* record) con
     }
     const Value result =
         lookup.table->column(lookup.table->fieldIndex(lookup.resultField)).value(*row);
-    return result.isNull() ? Value() : Value::text(cutTo(result.AsString(), field.def.size));
+    return result.isNull() ? Value() : Value::text(cutToSize(result.AsString(), field.def.size));
 }
 
 Value DiskTable::Fields(int position) const {

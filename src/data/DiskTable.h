@@ -60,7 +60,6 @@ public:
     // The declared fields as definitions (text sizes narrowed to the file's while open);
     // lookup fields are text fields of their size.
     std::vector<FieldDef> fieldDefs() const;
-    const DbfFile* file() const { return file_ ? &*file_ : nullptr; }
 
 private:
     friend class WorkingTable;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DbError.h"
 #include "DiskTable.h"
 #include "FieldReader.h"
 #include "WorkingTable.h"
@@ -31,8 +30,7 @@ struct FieldPlan {
 
 }  // namespace
 
-void DiskTable::copyRecordsInto(WorkingTable& target)
-{
+void DiskTable::copyRecordsInto(WorkingTable& target) {
     const std::uint32_t total = file_->recordCount();
     const std::size_t recordLength = file_->recordLength();
     std::vector<FieldPlan> plans(bound_.size());
@@ -51,15 +49,19 @@ void DiskTable::copyRecordsInto(WorkingTable& target)
         plan.offset = stored.offset;
         plan.width = static_cast<std::size_t>(stored.width);
         switch (field.def.kind) {
-        case FieldKind::String: plan.reader = Reader::Text; break;
-        case FieldKind::SmallInt:
-            plan.reader = stored.type == 'I' ? Reader::BinarySmallInt : Reader::SmallInt;
-            break;
-        case FieldKind::Float: plan.reader = Reader::Float; break;
-        default:
-            plan.reader = Reader::Date;
-            plan.datePosition = dateCount++;
-            break;
+            case FieldKind::String:
+                plan.reader = Reader::Text;
+                break;
+            case FieldKind::SmallInt:
+                plan.reader = stored.type == 'I' ? Reader::BinarySmallInt : Reader::SmallInt;
+                break;
+            case FieldKind::Float:
+                plan.reader = Reader::Float;
+                break;
+            default:
+                plan.reader = Reader::Date;
+                plan.datePosition = dateCount++;
+                break;
         }
     }
     const auto lookupCode = [&](FieldPlan& plan, const BoundField& field, const char* record) {
@@ -84,7 +86,8 @@ void DiskTable::copyRecordsInto(WorkingTable& target)
 
     std::vector<StoredDate> dates(dateCount);
     std::vector<char> block;
-    const auto perBlock = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / recordLength));
+    const auto perBlock =
+        static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / recordLength));
     std::uint32_t first = current_;
     while (first < total) {
         const std::uint32_t got = file_->readRecords(first, perBlock, block);
@@ -100,7 +103,7 @@ void DiskTable::copyRecordsInto(WorkingTable& target)
                         readDate(std::string_view(record + plan.offset, plan.width));
                     if (dates[plan.datePosition].state == DateState::Invalid) {
                         current_ = first + r;
-                        throw DbError("'0.0' is not a valid timestamp");
+                        failInvalidDate();
                     }
                 }
             }
@@ -108,35 +111,36 @@ void DiskTable::copyRecordsInto(WorkingTable& target)
                 FieldPlan& plan = plans[i];
                 const std::string_view bytes(record + plan.offset, plan.width);
                 switch (plan.reader) {
-                case Reader::Text:
-                    // Neighbouring records often repeat a text; skip the pool for those.
-                    if (r == 0 ||
-                        std::memcmp(bytes.data(), bytes.data() - recordLength, plan.width) != 0) {
-                        plan.lastCode = plan.column->internText(readText(bytes));
+                    case Reader::Text:
+                        // Neighbouring records often repeat a text; skip the pool for those.
+                        if (r == 0 || std::memcmp(bytes.data(), bytes.data() - recordLength,
+                                                  plan.width) != 0) {
+                            plan.lastCode = plan.column->internText(readText(bytes));
+                        }
+                        plan.column->appendTextCode(plan.lastCode);
+                        break;
+                    case Reader::SmallInt:
+                    case Reader::BinarySmallInt: {
+                        const auto number = plan.reader == Reader::SmallInt
+                                                ? readSmallInt(bytes)
+                                                : readBinarySmallInt(bytes);
+                        number ? plan.column->appendSmallInt(*number) : plan.column->appendNull();
+                        break;
                     }
-                    plan.column->appendTextCode(plan.lastCode);
-                    break;
-                case Reader::SmallInt:
-                case Reader::BinarySmallInt: {
-                    const auto number = plan.reader == Reader::SmallInt ? readSmallInt(bytes)
-                                                                        : readBinarySmallInt(bytes);
-                    number ? plan.column->appendSmallInt(*number) : plan.column->appendNull();
-                    break;
-                }
-                case Reader::Float: {
-                    const auto number = readFloat(bytes);
-                    number ? plan.column->appendNumber(*number) : plan.column->appendNull();
-                    break;
-                }
-                case Reader::Date: {
-                    const StoredDate& date = dates[plan.datePosition];
-                    date.state == DateState::Valid ? plan.column->appendDate(date.date)
-                                                   : plan.column->appendNull();
-                    break;
-                }
-                case Reader::Lookup:
-                    plan.column->appendTextCode(lookupCode(plan, bound_[i], record));
-                    break;
+                    case Reader::Float: {
+                        const auto number = readFloat(bytes);
+                        number ? plan.column->appendNumber(*number) : plan.column->appendNull();
+                        break;
+                    }
+                    case Reader::Date: {
+                        const StoredDate& date = dates[plan.datePosition];
+                        date.state == DateState::Valid ? plan.column->appendDate(date.date)
+                                                       : plan.column->appendNull();
+                        break;
+                    }
+                    case Reader::Lookup:
+                        plan.column->appendTextCode(lookupCode(plan, bound_[i], record));
+                        break;
                 }
             }
             ++target.rowCount_;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "DbError.h"
+
 namespace clavix {
 
 namespace {
@@ -111,6 +113,16 @@ std::optional<std::int16_t> readBinarySmallInt(std::string_view stored) {
         return std::int16_t{0};
     }
     return static_cast<std::int16_t>(value);
+}
+
+void failInvalidDate() {
+    throw DbError("'0.0' is not a valid timestamp");
+}
+
+std::string_view cutToSize(std::string_view text, int size) {
+    return size > 0 && text.size() > static_cast<std::size_t>(size)
+               ? text.substr(0, static_cast<std::size_t>(size))
+               : text;
 }
 
 StoredDate readDate(std::string_view stored) {

@@ -34,4 +34,10 @@ struct StoredDate {
 // invalid when month or day is "00" or the numbers make no calendar date of years 1 to 9999.
 StoredDate readDate(std::string_view stored);
 
+// Reading an invalid date as a date fails with "'0.0' is not a valid timestamp".
+[[noreturn]] void failInvalidDate();
+
+// A text cut to a text field's size; a size of 0 cuts nothing.
+std::string_view cutToSize(std::string_view text, int size);
+
 }  // namespace clavix

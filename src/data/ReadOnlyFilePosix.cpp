@@ -10,8 +10,7 @@ namespace clavix {
 
 struct ReadOnlyFile::Handle {
     int fd = -1;
-    ~Handle()
-    {
+    ~Handle() {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -23,8 +22,7 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
-std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path)
-{
+std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
     auto handle = std::make_unique<Handle>();
     handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle->fd < 0) {
@@ -37,8 +35,7 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path
     return ReadOnlyFile(std::move(handle));
 }
 
-std::uint64_t ReadOnlyFile::size() const
-{
+std::uint64_t ReadOnlyFile::size() const {
     struct stat info {};
     if (::fstat(handle_->fd, &info) != 0) {
         return 0;
@@ -46,8 +43,7 @@ std::uint64_t ReadOnlyFile::size() const
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const
-{
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const {
     std::size_t done = 0;
     while (done < buffer.size()) {
         const ssize_t got = ::pread(handle_->fd, buffer.data() + done, buffer.size() - done,

@@ -6,8 +6,7 @@ namespace clavix {
 
 struct ReadOnlyFile::Handle {
     HANDLE file = INVALID_HANDLE_VALUE;
-    ~Handle()
-    {
+    ~Handle() {
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
         }
@@ -19,8 +18,7 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
-std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path)
-{
+std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
     auto handle = std::make_unique<Handle>();
     // Share everything so the POS may keep the file open for writing, and even replace it.
     handle->file = CreateFileW(path.c_str(), GENERIC_READ,
@@ -32,8 +30,7 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path
     return ReadOnlyFile(std::move(handle));
 }
 
-std::uint64_t ReadOnlyFile::size() const
-{
+std::uint64_t ReadOnlyFile::size() const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle_->file, &size)) {
         return 0;
@@ -41,8 +38,7 @@ std::uint64_t ReadOnlyFile::size() const
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const
-{
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const {
     std::size_t done = 0;
     while (done < buffer.size()) {
         OVERLAPPED at{};

@@ -9,8 +9,7 @@
 
 namespace clavix {
 
-bool matchesWildcard(std::string_view pattern, std::string_view name)
-{
+bool matchesWildcard(std::string_view pattern, std::string_view name) {
     // matches[j]: the pattern read so far matches the first j characters of the name.
     std::vector<char> matches(name.size() + 1, 0);
     matches[0] = 1;
@@ -42,7 +41,8 @@ bool matchesWildcard(std::string_view pattern, std::string_view name)
             }
         } else {
             for (std::size_t j = 0; j < name.size(); ++j) {
-                if (matches[j] && equalsIgnoringAsciiCase(name.substr(j, 1), pattern.substr(p, 1))) {
+                if (matches[j] &&
+                    equalsIgnoringAsciiCase(name.substr(j, 1), pattern.substr(p, 1))) {
                     next[j + 1] = 1;
                 }
             }
@@ -52,17 +52,16 @@ bool matchesWildcard(std::string_view pattern, std::string_view name)
     return matches[name.size()] != 0;
 }
 
-std::vector<std::string> findSessionFiles(std::string_view locationFolder)
-{
+std::vector<std::string> findSessionFiles(std::string_view locationFolder) {
     const std::string pattern = std::string(locationFolder) + std::string(kSessionPattern);
     const auto split = pattern.find_last_of("\\/:");
     const std::string folderText = split == std::string::npos ? "" : pattern.substr(0, split + 1);
-    const std::string namePattern = split == std::string::npos ? pattern : pattern.substr(split + 1);
+    const std::string namePattern =
+        split == std::string::npos ? pattern : pattern.substr(split + 1);
 
     std::vector<std::string> names;
-    const auto folder =
-        folderText.empty() ? std::optional<std::filesystem::path>(".")
-                           : resolveIgnoringCase(toHostPath(folderText));
+    const auto folder = folderText.empty() ? std::optional<std::filesystem::path>(".")
+                                           : resolveIgnoringCase(toHostPath(folderText));
     if (!folder) {
         return names;
     }
@@ -82,13 +81,22 @@ std::vector<std::string> findSessionFiles(std::string_view locationFolder)
     return names;
 }
 
-bool isSkippedSessionFile(std::string_view fileName)
-{
+bool listSessions(std::string_view locationFolder,
+                  const std::function<void(const SessionEntry&)>& addEntry) {
+    const std::vector<std::string> names = findSessionFiles(locationFolder);
+    for (const std::string& name : names) {
+        if (!isSkippedSessionFile(name)) {
+            addEntry({std::to_string(sessionNumber(name)), name});
+        }
+    }
+    return !names.empty();
+}
+
+bool isSkippedSessionFile(std::string_view fileName) {
     return fileName == "BTN.DBF" || fileName == "BTN00000.DBF";
 }
 
-int sessionNumber(std::string_view fileName)
-{
+int sessionNumber(std::string_view fileName) {
     return StrToInt(fileName.size() > 3 ? fileName.substr(3, 5) : std::string_view());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,19 @@ inline constexpr std::string_view kSessionPattern = "BTN?????.DBF";
 // locationFolder is a Windows-style folder text; empty is the working directory. No separator
 // is inserted: a folder text without a trailing one names files in its parent folder.
 std::vector<std::string> findSessionFiles(std::string_view locationFolder);
+
+// A session log as the session selector lists it.
+struct SessionEntry {
+    std::string shownText;  // the session number in decimal
+    std::string fileName;   // as the folder listing gave it
+};
+
+// The sessions of a location folder in the selector's order: every name findSessionFiles
+// yields except the skipped ones, each handed to addEntry as soon as it is read, so that a
+// name whose number does not convert ends the listing with the entries before it added.
+// Returns whether the folder held any matching name, listed or skipped.
+bool listSessions(std::string_view locationFolder,
+                  const std::function<void(const SessionEntry&)>& addEntry);
 
 // "BTN.DBF" and "BTN00000.DBF", compared exactly, are never listed.
 bool isSkippedSessionFile(std::string_view fileName);

@@ -8,13 +8,11 @@ namespace clavix {
 
 namespace {
 
-char upperAscii(char c)
-{
+char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-int digitValue(char c, int base)
-{
+int digitValue(char c, int base) {
     int value = 99;
     if (c >= '0' && c <= '9') {
         value = c - '0';
@@ -26,8 +24,7 @@ int digitValue(char c, int base)
 
 }  // namespace
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -39,8 +36,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string toUpperAscii(std::string_view text)
-{
+std::string toUpperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
         c = upperAscii(c);
@@ -48,8 +44,7 @@ std::string toUpperAscii(std::string_view text)
     return upper;
 }
 
-std::optional<int> parseInteger(std::string_view text)
-{
+std::optional<int> parseInteger(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ') {
         ++at;
@@ -95,8 +90,7 @@ std::optional<int> parseInteger(std::string_view text)
     return static_cast<int>(value);
 }
 
-int StrToInt(std::string_view text)
-{
+int StrToInt(std::string_view text) {
     const auto value = parseInteger(text);
     if (!value) {
         throw DbError("'" + std::string(text) + "' is not a valid integer value");

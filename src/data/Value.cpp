@@ -5,8 +5,7 @@
 
 namespace clavix {
 
-std::string formatFloat(double number)
-{
+std::string formatFloat(double number) {
     // to_chars is locale-independent, so "." stays the decimal point whatever the user's locale.
     char buffer[32];
     const auto result =
@@ -14,15 +13,13 @@ std::string formatFloat(double number)
     return std::string(buffer, result.ptr);
 }
 
-std::string formatIsoDate(Date date)
-{
+std::string formatIsoDate(Date date) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
     return buffer;
 }
 
-std::string Value::AsString() const
-{
+std::string Value::AsString() const {
     if (isText()) {
         return asText();
     }

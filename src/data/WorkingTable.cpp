@@ -11,12 +11,9 @@ WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
     : name_(std::move(name)),
       fieldDefs_(std::move(fieldDefs)),
       declaredFields_(std::move(declaredFields)),
-      keepsRowsWhileClosed_(keepsRowsWhileClosed)
-{
-}
+      keepsRowsWhileClosed_(keepsRowsWhileClosed) {}
 
-void WorkingTable::createFields()
-{
+void WorkingTable::createFields() {
     columns_.clear();
     rowCount_ = 0;
     if (declaredFields_.empty()) {
@@ -35,8 +32,7 @@ void WorkingTable::createFields()
     }
 }
 
-void WorkingTable::Open()
-{
+void WorkingTable::Open() {
     if (active_) {
         return;
     }
@@ -49,14 +45,12 @@ void WorkingTable::Open()
     notifyChanged();
 }
 
-void WorkingTable::discardFields()
-{
+void WorkingTable::discardFields() {
     columns_.clear();
     rowCount_ = 0;
 }
 
-void WorkingTable::Close()
-{
+void WorkingTable::Close() {
     if (!active_) {
         return;
     }
@@ -69,8 +63,7 @@ void WorkingTable::Close()
     notifyChanged();
 }
 
-void WorkingTable::Clear()
-{
+void WorkingTable::Clear() {
     for (auto& column : columns_) {
         column.clear();
     }
@@ -79,24 +72,25 @@ void WorkingTable::Clear()
     notifyChanged();
 }
 
-void WorkingTable::Assign(DiskTable& source)
-{
+void WorkingTable::Assign(DiskTable& source) {
     const bool wasOpen = active_;
     active_ = false;
     discardFields();
+    // Listeners let go of the old fields before anything else can fail.
+    notifyChanged();
     fieldDefs_ = source.fieldDefs();
     if (source.Active()) {
         source.First();
         Open();
-        // The copy keeps the rows before a failing record, and the table stays open.
-        struct NotifyOnExit {
-            const WorkingTable& table;
-            ~NotifyOnExit()
-            {
-                table.notifyChanged();
-            }
-        } notify{*this};
-        source.copyRecordsInto(*this);
+        try {
+            source.copyRecordsInto(*this);
+        } catch (...) {
+            // The copy keeps the rows before a failing record, and the table stays open.
+            First();
+            notifyChanged();
+            throw;
+        }
+        notifyChanged();
     }
     First();
     if (!wasOpen && active_) {
@@ -106,8 +100,7 @@ void WorkingTable::Assign(DiskTable& source)
     }
 }
 
-void WorkingTable::AppendRecord(const std::vector<Value>& values)
-{
+void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     if (!active_) {
         throw DbError("Cannot perform this operation on a closed dataset");
     }
@@ -124,14 +117,12 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values)
     notifyChanged();
 }
 
-void WorkingTable::First()
-{
+void WorkingTable::First() {
     current_ = 0;
     eof_ = RecordCount() == 0;
 }
 
-void WorkingTable::Next()
-{
+void WorkingTable::Next() {
     if (eof_) {
         return;
     }
@@ -142,8 +133,7 @@ void WorkingTable::Next()
     }
 }
 
-int WorkingTable::fieldIndex(std::string_view fieldName) const
-{
+int WorkingTable::fieldIndex(std::string_view fieldName) const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (equalsIgnoringAsciiCase(columns_[i].name(), fieldName)) {
             return static_cast<int>(i);
@@ -152,8 +142,7 @@ int WorkingTable::fieldIndex(std::string_view fieldName) const
     return -1;
 }
 
-int WorkingTable::requireField(std::string_view fieldName) const
-{
+int WorkingTable::requireField(std::string_view fieldName) const {
     const int index = fieldIndex(fieldName);
     if (index < 0) {
         throw DbError(name_ + ": Field '" + std::string(fieldName) + "' not found");
@@ -161,8 +150,7 @@ int WorkingTable::requireField(std::string_view fieldName) const
     return index;
 }
 
-Value WorkingTable::Fields(int position) const
-{
+Value WorkingTable::Fields(int position) const {
     if (position < 0 || position >= fieldCount()) {
         throw DbError("List index out of bounds (" + std::to_string(position) + ")");
     }
@@ -172,13 +160,11 @@ Value WorkingTable::Fields(int position) const
     return columns_[position].value(current_);
 }
 
-Value WorkingTable::FieldByName(std::string_view fieldName) const
-{
+Value WorkingTable::FieldByName(std::string_view fieldName) const {
     return Fields(requireField(fieldName));
 }
 
-bool keysEqual(const Value& a, const Value& b)
-{
+bool keysEqual(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) {
         return a.isNull() && b.isNull();
     }
@@ -191,8 +177,7 @@ bool keysEqual(const Value& a, const Value& b)
     return a == b;
 }
 
-std::optional<std::size_t> WorkingTable::Locate(int fieldIndex, const Value& key) const
-{
+std::optional<std::size_t> WorkingTable::Locate(int fieldIndex, const Value& key) const {
     if (!active_ || fieldIndex < 0 || fieldIndex >= fieldCount()) {
         return std::nullopt;
     }
@@ -205,8 +190,7 @@ std::optional<std::size_t> WorkingTable::Locate(int fieldIndex, const Value& key
     return std::nullopt;
 }
 
-std::size_t WorkingTable::memoryUsage() const
-{
+std::size_t WorkingTable::memoryUsage() const {
     std::size_t bytes = 0;
     for (const auto& column : columns_) {
         bytes += column.memoryUsage();
@@ -214,13 +198,11 @@ std::size_t WorkingTable::memoryUsage() const
     return bytes;
 }
 
-void WorkingTable::addChangeListener(std::function<void()> listener)
-{
+void WorkingTable::addChangeListener(std::function<void()> listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void WorkingTable::notifyChanged() const
-{
+void WorkingTable::notifyChanged() const {
     for (const auto& listener : listeners_) {
         listener();
     }

@@ -41,7 +41,6 @@ public:
     void First();
     void Next();
     bool Eof() const { return !active_ || eof_; }
-    std::size_t RecNo() const { return current_; }
     // The current row's value; "Field '%s' not found" (prefixed with the table's name) for an
     // unknown name, "List index out of bounds" for a bad position.
     Value Fields(int position) const;

@@ -108,6 +108,9 @@ TEST(DiskTableOpen, tableNameCannotChangeWhileOpen) {
         EXPECT_STREQ(error.what(), "Cannot perform this operation on an open table");
     }
     EXPECT_EQ(tables.tblEmp.TableName(), "EMPLOYEE");
+    EXPECT_TRUE(tables.tblEmp.TurboRead());
+    EXPECT_TRUE(tables.tblESTBCNFG.TurboRead());
+    EXPECT_FALSE(tables.tblBTN.TurboRead());
 }
 
 // Files copied from a Windows share often arrive lower-case, and location folders are

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,27 @@ TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
     EXPECT_FALSE(tables.tblBTN.Active());
     EXPECT_EQ(tables.tblBTN.TableName(), "BTN00001.DBF");
+}
+
+// A listener (the grid) may fail on the rows a failed copy leaves; that must reach the caller
+// as an error, not end the program.
+TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller)
+{
+    TempFolder folder;
+    testing::writeEmployees(folder, {{"1", "Ann"}});
+    PressRecord bad;
+    bad.date = "20261300";
+    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, bad});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    tables.vtblBTN.addChangeListener([&tables] {
+        if (tables.vtblBTN.RecordCount() > 0) {
+            throw std::runtime_error("listener failed");
+        }
+    });
+    EXPECT_THROW(tables.copySession("BTN00001.DBF"), std::runtime_error);
+    EXPECT_FALSE(tables.tblBTN.Active());
 }
 
 TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {

@@ -59,6 +59,18 @@ TEST(DbfCommands, dumpPrintsEveryFieldOfEveryRecord) {
     }
 }
 
+TEST(DbfCommands, dumpShowsWholeBinaryIntegers)
+{
+    TempFolder folder;
+    tools::DbfWriter writer({{"QTY", 'I', 4, 0}, {"NAME", 'C', 3, 0}});
+    writer.addRecord({std::string("\x40\x42\x0F\x00", 4), "a"});
+    writer.addRecord({std::string("\xFF\xFF\xFF\xFF", 4), "b"});
+    writer.writeTo(folder / "T.DBF");
+    std::ostringstream out;
+    printDump((folder / "T.DBF").string(), out);
+    EXPECT_EQ(out.str(), "QTY\tNAME\n1000000\ta\n-1\tb\n");
+}
+
 TEST(DbfCommands, loadSummarisesTheLastListedSession) {
     TempFolder folder;
     testing::writeEmployees(folder, {{"5", "Ann"}});

@@ -1,9 +1,9 @@
 #include "DbfCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "DbError.h"
@@ -55,15 +55,21 @@ Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
         case FieldKind::Date: {
             const StoredDate date = readDate(stored);
             if (date.state == DateState::Invalid) {
-                throw DbError("'0.0' is not a valid timestamp");
+                failInvalidDate();
             }
             return date.state == DateState::Valid ? Value::date(date.date) : Value();
         }
-        case FieldKind::Integer:
-            if (const auto number = readBinarySmallInt(stored)) {
-                return Value::smallInt(*number);
+        case FieldKind::Integer: {
+            // The whole 32-bit value: the tool shows what the file holds.
+            if (stored.size() < 4) {
+                return {};
             }
-            return {};
+            std::uint32_t raw = 0;
+            for (int i = 3; i >= 0; --i) {
+                raw = (raw << 8) | static_cast<unsigned char>(stored[static_cast<std::size_t>(i)]);
+            }
+            return Value::number(static_cast<double>(static_cast<std::int32_t>(raw)));
+        }
         default:
             return Value::text(readText(stored));
     }
@@ -149,14 +155,10 @@ void printLoad(const std::string& folder, const std::optional<std::string>& sess
     const std::string locationFolder = endsWithSeparator(folder) ? folder : folder + "/";
 
     LogTables tables;
-    std::vector<std::pair<std::string, std::string>> entries;  // shown text, file name
-    const std::vector<std::string> names = findSessionFiles(locationFolder);
-    for (const std::string& name : names) {
-        if (!isSkippedSessionFile(name)) {
-            entries.emplace_back(std::to_string(sessionNumber(name)), name);
-        }
-    }
-    if (names.empty()) {
+    std::vector<SessionEntry> entries;
+    const bool anyName = listSessions(
+        locationFolder, [&entries](const SessionEntry& entry) { entries.push_back(entry); });
+    if (!anyName) {
         notes << "No session files in " << folder << '\n';
         if (summary) {
             out << "\n\n";
@@ -164,28 +166,24 @@ void printLoad(const std::string& folder, const std::optional<std::string>& sess
         return;
     }
 
-    std::string shownText;
-    std::string selected;
+    SessionEntry selected;
     if (sessionFile) {
-        for (const auto& [shown, name] : entries) {
-            if (name == *sessionFile) {
-                shownText = shown;
-                selected = name;
-                break;
-            }
-        }
-        if (selected.empty()) {
+        const auto chosen =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const SessionEntry& entry) { return entry.fileName == *sessionFile; });
+        if (chosen == entries.end()) {
             throw DbError(*sessionFile + " is not a session file listed in " + folder);
         }
+        selected = *chosen;
     } else if (!entries.empty()) {
-        std::tie(shownText, selected) = entries.back();
+        selected = entries.back();
     }
 
     tables.dbTovan.setDataPath(locationFolder);
     try {
         tables.copyEmployees();
         if (!entries.empty()) {
-            tables.copySession(selected);
+            tables.copySession(selected.fileName);
         }
     } catch (const std::exception&) {
         if (!summary) {
@@ -194,7 +192,8 @@ void printLoad(const std::string& folder, const std::optional<std::string>& sess
         throw;
     }
     if (summary) {
-        out << "Session No. " << shownText << '\n' << tables.vtblBTN.RecordCount() << " records\n";
+        out << "Session No. " << selected.shownText << '\n'
+            << tables.vtblBTN.RecordCount() << " records\n";
     } else {
         printWorkingTable(tables.vtblBTN, out);
     }
