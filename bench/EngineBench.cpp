@@ -1,13 +1,20 @@
 // The log grid's engine over a loaded session: filter changes, grouping, a column's filter
-// list, an incremental search step and copying rows, at 100 k, 1 M and 10 M presses.
+// list, an incremental search step, copying rows and painting a screen of cells, at 100 k, 1 M
+// and 10 M presses.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <numeric>
 
 #include "BenchData.h"
+#include "BoundColumns.h"
 #include "GridColumns.h"
 #include "LogGridEngine.h"
+#include "LogGridModel.h"
+#include "SearchTextDelegate.h"
 
 namespace {
 
@@ -94,6 +101,26 @@ void BM_FilterTenConditions(benchmark::State& state) {
     setCounters(state, *engine);
 }
 
+// Up to a hundred values ticked in the filter lists of Order No. and Button Pressed each.
+void BM_FilterManyCheckedValues(benchmark::State& state) {
+    Engine engine(state);
+    const auto checked = [&engine](int column) {
+        FilterGroup group{GroupOperator::Or, {}};
+        for (const auto& entry : engine->columnFilterList(column)) {
+            if (entry.kind == clavix::FilterListEntry::Kind::Value && group.children.size() < 100) {
+                group.children.emplace_back(
+                    FilterCondition::compare(column, FilterOperator::Equal, entry.value));
+            }
+        }
+        return group;
+    };
+    const FilterGroup tree{GroupOperator::And, {checked(kOrderNo), checked(kButton)}};
+    for (auto _ : state) {
+        engine->setFilter(tree);
+    }
+    setCounters(state, *engine);
+}
+
 // Ungrouping between rounds drops the column's ranks, so each round ranks it afresh.
 void groupBench(benchmark::State& state, const std::vector<int>& columns, bool expanded) {
     Engine engine(state);
@@ -127,6 +154,36 @@ void BM_GroupTwoColumnsExpanded(benchmark::State& state) {
 
 void BM_GroupOrderNoCollapsed(benchmark::State& state) {
     groupBench(state, {kOrderNo}, false);
+}
+
+// A rebuild of the rows (a new clock rebuilds them with the same filter) while grouped by
+// Order No. and Time, with some groups expanded.
+enum class Expanded { None, One, All };
+
+void rebuildGroupedBench(benchmark::State& state, Expanded expanded) {
+    Engine engine(state);
+    engine->setGrouping({kOrderNo, kTime});
+    if (expanded == Expanded::One) {
+        engine->setExpanded(0, true);
+    } else if (expanded == Expanded::All) {
+        engine->setAllExpanded(true);
+    }
+    for (auto _ : state) {
+        engine->setClock([] { return clavix::Date::fromYmd(2026, 12, 11); }, 1);
+    }
+    setCounters(state, *engine);
+}
+
+void BM_RebuildGroupedNoneExpanded(benchmark::State& state) {
+    rebuildGroupedBench(state, Expanded::None);
+}
+
+void BM_RebuildGroupedOneExpanded(benchmark::State& state) {
+    rebuildGroupedBench(state, Expanded::One);
+}
+
+void BM_RebuildGroupedAllExpanded(benchmark::State& state) {
+    rebuildGroupedBench(state, Expanded::All);
 }
 
 void distinctBench(benchmark::State& state, int column) {
@@ -190,22 +247,68 @@ void BM_ClipboardText100k(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(length);
 }
 
+// The null records of every grid column, as a new session needs them.
+void BM_NullMasks(benchmark::State& state) {
+    const auto& table =
+        clavix::bench::loadedSession(static_cast<std::size_t>(state.range(0))).vtblBTN;
+    for (auto _ : state) {
+        const clavix::BoundColumns columns(table);
+        for (int column = 0; column < static_cast<int>(clavix::gridColumns.size()); ++column) {
+            if (columns.column(column) != nullptr) {
+                benchmark::DoNotOptimize(columns.nulls(column).words().data());
+            }
+        }
+    }
+}
+
+// One screen of the grid's cells (40 rows) painted by its delegate, no search going on.
+void BM_PaintScreenOfCells(benchmark::State& state) {
+    Engine engine(state);
+    clavix::LogGridModel model(*engine);
+    const clavix::SearchTextDelegate delegate([](const QModelIndex&) { return QString(); });
+    constexpr int kRows = 40;
+    constexpr int kWidth = 90;
+    constexpr int kHeight = 20;
+    const int columns = model.columnCount();
+    QImage screen(columns * kWidth, kRows * kHeight, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.font = QApplication::font();
+    option.palette = QApplication::palette();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.state = QStyle::State_Enabled | QStyle::State_Active;
+    QPainter painter(&screen);
+    for (auto _ : state) {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                option.rect = QRect(column * kWidth, row * kHeight, kWidth, kHeight);
+                delegate.paint(&painter, option, model.index(row, column));
+            }
+        }
+    }
+}
+
 void sessionSizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_FilterOneCondition)->Apply(sessionSizes);
 BENCHMARK(BM_FilterTenConditions)->Apply(sessionSizes);
+BENCHMARK(BM_FilterManyCheckedValues)->Apply(sessionSizes);
 BENCHMARK(BM_GroupOneTextColumnCollapsed)->Apply(sessionSizes);
 BENCHMARK(BM_GroupOneTextColumnExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_GroupTwoColumnsCollapsed)->Apply(sessionSizes);
 BENCHMARK(BM_GroupTwoColumnsExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_GroupOrderNoCollapsed)->Apply(sessionSizes);
+BENCHMARK(BM_RebuildGroupedNoneExpanded)->Apply(sessionSizes);
+BENCHMARK(BM_RebuildGroupedOneExpanded)->Apply(sessionSizes);
+BENCHMARK(BM_RebuildGroupedAllExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_DistinctButtonPressed)->Apply(sessionSizes);
 BENCHMARK(BM_DistinctOrderNo)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepButtonPressed)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepOrderNo)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepGroupedLanding)->Apply(sessionSizes);
 BENCHMARK(BM_ClipboardText100k)->Apply(sessionSizes);
+BENCHMARK(BM_NullMasks)->Apply(sessionSizes);
+BENCHMARK(BM_PaintScreenOfCells)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,9 +39,7 @@ public:
     const RowMask& nulls(int gridColumn) const {
         auto& mask = nulls_[static_cast<std::size_t>(gridColumn)];
         if (!mask) {
-            const Column& data = *column(gridColumn);
-            mask = RowMask::fromTest(recordCount_,
-                                     [&data](std::size_t row) { return data.isNull(row); });
+            mask = RowMask::fromWords(recordCount_, column(gridColumn)->nullWords());
         }
         return *mask;
     }

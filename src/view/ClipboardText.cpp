@@ -45,6 +45,12 @@ public:
                 out += lastDayText_;
                 return;
             }
+            case FieldKind::SmallInt:
+                appendSmallIntText(out, column_->smallInt(record));
+                return;
+            case FieldKind::Float:
+                appendFloatText(out, column_->number(record));
+                return;
             default:
                 out += displayText(*column_, record);
                 return;

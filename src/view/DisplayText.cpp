@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -60,18 +61,39 @@ Value dateFromText(const QString& text) {
     return Value::date(Date::fromYmd(date.year(), date.month(), date.day()));
 }
 
-// Whole numbers below 10^15 read the same in plain integer form as in the shortest form of up to
-// 15 significant digits, and they are what order and transaction numbers hold; making them
-// directly is several times quicker.
+void appendChars(QString& out, const char* begin, const char* end) {
+    out.append(QLatin1String(begin, static_cast<qsizetype>(end - begin)));
+}
+
 QString numberText(double number) {
-    if (std::abs(number) < 1e15 && number == std::trunc(number) &&
-        !(number == 0.0 && std::signbit(number))) {
-        return QString::number(static_cast<qint64>(number));
-    }
-    return QString::fromStdString(formatFloat(number));
+    QString text;
+    appendFloatText(text, number);
+    return text;
 }
 
 }  // namespace
+
+void appendSmallIntText(QString& out, std::int16_t number) {
+    char buffer[8];
+    appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+}
+
+void appendFloatText(QString& out, double number) {
+    char buffer[32];
+    // Whole numbers below 10^15 read the same in plain integer form as in the shortest form of
+    // up to 15 significant digits, and they are what order and transaction numbers hold;
+    // making them directly is several times quicker.
+    if (std::abs(number) < 1e15 && number == std::trunc(number) &&
+        !(number == 0.0 && std::signbit(number))) {
+        const auto whole = static_cast<std::int64_t>(number);
+        appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+        return;
+    }
+    // formatFloat's form, made without a string.
+    appendChars(
+        out, buffer,
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15).ptr);
+}
 
 QString textFromStored(std::string_view stored) {
     QString text;

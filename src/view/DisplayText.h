@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ namespace clavix {
 // Windows-1252 with trailing blanks already gone, no value as nothing.
 QString displayText(const Value& value);
 QString displayText(const Column& column, std::size_t row);
+
+// The display texts of numbers appended in place, for the clipboard's millions of cells.
+void appendSmallIntText(QString& out, std::int16_t number);
+void appendFloatText(QString& out, double number);
 
 // A stored Windows-1252 text as shown.
 QString textFromStored(std::string_view stored);

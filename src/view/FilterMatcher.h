@@ -15,7 +15,8 @@ struct FilterClock {
 
 // The records that pass the filter: all of them while it is empty or switched off, otherwise
 // those for which the root group is true. Text conditions are decided once per distinct text
-// and then looked up per record.
+// and then looked up per record; a group's alternative values for one column are looked up
+// together, in one pass.
 RowMask matchingRecords(const BoundColumns& columns, const FilterCriteria& criteria,
                         const FilterClock& clock);
 

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
+#include <string>
 
 #include "DisplayText.h"
 #include "FilterDescription.h"
@@ -19,25 +19,6 @@ constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
 Date systemToday() {
     const QDate today = QDate::currentDate();
     return Date::fromYmd(today.year(), today.month(), today.day());
-}
-
-// A value as a key that tells every two distinct values apart.
-void appendKey(std::string& key, const Value& value) {
-    if (value.isText()) {
-        key += 'T';
-        key += std::to_string(value.asText().size());
-        key += ':';
-        key += value.asText();
-    } else if (value.isSmallInt()) {
-        key += 'I' + std::to_string(value.asSmallInt());
-    } else if (value.isNumber()) {
-        key += 'F' + std::to_string(std::bit_cast<std::uint64_t>(value.asNumber()));
-    } else if (value.isDate()) {
-        key += 'D' + std::to_string(value.asDate().dayNumber());
-    } else {
-        key += 'N';
-    }
-    key += ';';
 }
 
 }  // namespace
@@ -198,21 +179,39 @@ void LogGridEngine::rebuild() {
     for (const int column : grouping_) {
         ranks.push_back(&ranksOf(column));
     }
-    rows_.rebuild(passing, ranks, [this](const RecordGroup& group) {
-        return !expandedGroups_.empty() && expandedGroups_.contains(groupKey(group));
+    const ExpandedGroups::Columns grouped = groupedColumns();
+    // Per level: whether an expanded group may lie below the last group seen there. Groups
+    // come before their sub-groups, so those below a group without any need no look-up.
+    std::vector<bool> mayHoldExpanded(grouped.size(), false);
+    rows_.rebuild(passing, ranks, [&](const RecordGroup& group) {
+        const bool parentMayHold = group.level == 0 || mayHoldExpanded[group.level - 1];
+        if (expandedGroups_.empty() || !parentMayHold) {
+            mayHoldExpanded[group.level] = false;
+            return false;
+        }
+        const auto found = expandedGroups_.find(grouped, rows_.order()[group.begin], group.level);
+        mayHoldExpanded[group.level] = found.mayHoldExpanded;
+        return found.expanded;
     });
     placeOfRecord_.clear();
     emit visibleRowsChanged();
 }
 
-std::string LogGridEngine::groupKey(const RecordGroup& group) const {
-    std::string key;
-    const std::size_t record = rows_.order()[group.begin];
-    for (std::size_t level = 0; level <= group.level; ++level) {
-        const Column* column = columns_.column(grouping_[level]);
-        appendKey(key, column != nullptr ? column->value(record) : Value());
+ExpandedGroups::Columns LogGridEngine::groupedColumns() const {
+    ExpandedGroups::Columns grouped;
+    for (const int column : grouping_) {
+        grouped.push_back(columns_.column(column));
     }
-    return key;
+    return grouped;
+}
+
+void LogGridEngine::markExpanded(const RecordGroup& group, bool expanded) {
+    const std::size_t record = rows_.order()[group.begin];
+    if (expanded) {
+        expandedGroups_.insert(groupedColumns(), record, group.level);
+    } else {
+        expandedGroups_.erase(groupedColumns(), record, group.level);
+    }
 }
 
 std::size_t LogGridEngine::checkedRow(int row) const {
@@ -265,12 +264,7 @@ void LogGridEngine::setExpanded(int row, bool expanded) {
     if (rows_.groups()[group].expanded == expanded) {
         return;
     }
-    const std::string key = groupKey(rows_.groups()[group]);
-    if (expanded) {
-        expandedGroups_.insert(key);
-    } else {
-        expandedGroups_.erase(key);
-    }
+    markExpanded(rows_.groups()[group], expanded);
     rows_.setExpanded(group, expanded);
     emit visibleRowsChanged();
 }
@@ -278,8 +272,9 @@ void LogGridEngine::setExpanded(int row, bool expanded) {
 void LogGridEngine::setAllExpanded(bool expanded) {
     expandedGroups_.clear();
     if (expanded) {
+        const ExpandedGroups::Columns grouped = groupedColumns();
         for (const RecordGroup& group : rows_.groups()) {
-            expandedGroups_.insert(groupKey(group));
+            expandedGroups_.insert(grouped, rows_.order()[group.begin], group.level);
         }
     }
     rows_.setAllExpanded(expanded);
@@ -331,7 +326,7 @@ int LogGridEngine::landOn(std::size_t place) {
     std::size_t row = rows_.rowOfPosition(place);
     if (row == VisibleRows::npos) {
         for (const std::size_t group : rows_.expandPathTo(place)) {
-            expandedGroups_.insert(groupKey(rows_.groups()[group]));
+            markExpanded(rows_.groups()[group], true);
         }
         emit visibleRowsChanged();
         row = rows_.rowOfPosition(place);

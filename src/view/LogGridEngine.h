@@ -7,14 +7,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "BoundColumns.h"
 #include "ClipboardText.h"
 #include "ColumnFilter.h"
 #include "ColumnRanks.h"
+#include "ExpandedGroups.h"
 #include "FilterCriteria.h"
 #include "FilterMatcher.h"
 #include "IncrementalSearch.h"
@@ -142,7 +141,8 @@ private:
     void changeCriteria(FilterCriteria criteria, bool remember);
     void rebuild();
     const ColumnRanks& ranksOf(int column);
-    std::string groupKey(const RecordGroup& group) const;
+    ExpandedGroups::Columns groupedColumns() const;
+    void markExpanded(const RecordGroup& group, bool expanded);
     std::size_t checkedRow(int row) const;
     std::size_t placeOfRow(int row) const;
     int landOn(std::size_t place);
@@ -156,7 +156,7 @@ private:
     std::vector<int> grouping_;
     std::map<int, ColumnRanks> ranks_;
     VisibleRows rows_;
-    std::set<std::string> expandedGroups_;
+    ExpandedGroups expandedGroups_;
     mutable std::vector<std::uint32_t> placeOfRecord_;
     IncrementalSearch search_;
     std::function<Date()> today_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,16 @@ public:
                 f(i * 64 + static_cast<std::size_t>(std::countr_zero(word)));
             }
         }
+    }
+
+    // The first size bits of words laid out as words() holds them; missing bits are 0.
+    static RowMask fromWords(std::size_t size, const std::vector<std::uint64_t>& words) {
+        RowMask mask(size, false);
+        const std::size_t count = std::min(words.size(), mask.words_.size());
+        std::copy(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count),
+                  mask.words_.begin());
+        mask.clearTail();
+        return mask;
     }
 
     // Sets every bit from a test of each row, a word at a time.

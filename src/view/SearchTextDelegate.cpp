@@ -12,11 +12,16 @@ SearchTextDelegate::SearchTextDelegate(std::function<QString(const QModelIndex&)
 
 void SearchTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
+    // Nearly every cell shows no search; the base paint prepares its own option.
     const QString matched = matchedText_(index);
+    if (matched.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     // A row moved to by the arrow keys may not match; only a true prefix is marked.
-    if (matched.isEmpty() || !cell.text.startsWith(matched, Qt::CaseInsensitive)) {
+    if (!cell.text.startsWith(matched, Qt::CaseInsensitive)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -32,15 +32,22 @@ int compareStoredTexts(std::string_view a, std::string_view b) {
     return threeWay(a.size(), b.size());
 }
 
+int compareTextWith(std::string_view v, const Value& c) {
+    if (c.isNull()) {
+        return 1;
+    }
+    return c.isText() ? compareStoredTexts(v, c.asText()) : -1;
+}
+
 int compareValues(const Value& v, const Value& c) {
+    if (v.isText()) {
+        return compareTextWith(v.asText(), c);
+    }
     if (v.isNull() || c.isNull()) {
         return v.isNull() ? (c.isNull() ? 0 : -1) : 1;
     }
     if (isNumeric(v) && isNumeric(c)) {
         return threeWay(numericOf(v), numericOf(c));
-    }
-    if (v.isText() && c.isText()) {
-        return compareStoredTexts(v.asText(), c.asText());
     }
     if (v.isDate() && c.isDate()) {
         return threeWay(v.asDate(), c.asDate());

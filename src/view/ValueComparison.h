@@ -16,6 +16,9 @@ int compareValues(const Value& v, const Value& c);
 // Stored Windows-1252 texts by the character codes they show as.
 int compareStoredTexts(std::string_view a, std::string_view b);
 
+// compareValues for a record's stored text v, without making a value of it.
+int compareTextWith(std::string_view v, const Value& c);
+
 // The LIKE test: "%" stands for any run of characters (the empty one too), "_" for exactly
 // one character, every other character for itself, letter case included; the pattern must
 // cover the whole text.

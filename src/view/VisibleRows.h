@@ -27,7 +27,8 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // ranks: of each grouped column, outermost first. startsExpanded decides each new group's
-    // state. At most 2^31 - 1 records.
+    // state, asked for the groups in display order, each before its sub-groups. At most
+    // 2^31 - 1 records.
     void rebuild(const RowMask& passing, const std::vector<const ColumnRanks*>& ranks,
                  const std::function<bool(const RecordGroup&)>& startsExpanded);
 

@@ -239,5 +239,73 @@ TEST(FilterMatcher, scansAgreeWithTheRuleForOneValue) {
     }
 }
 
+// A group's equal and in conditions on one column (not-equal and not-in in an and group) are
+// looked up as one list; the group must still pass what its conditions one by one let through.
+TEST(FilterMatcher, mergedValueListsAgreeWithTheirConditionsOneByOne) {
+    std::mt19937 random(11);
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    const auto anyValue = [&](int column) -> Value {
+        switch (pick(6) == 0 ? -1 : column) {
+            case kStation:
+                return small(pick(5));
+            case kOrderNo:
+                return number(pick(6) * 0.5);
+            case kDate:
+                return day(2026, 12, 1 + pick(4));
+            case kPosMode:
+                return text(pick(2) == 0 ? "Tabs" : "tabs");
+            default:
+                return {};
+        }
+    };
+    const std::vector<int> columns{kStation, kOrderNo, kDate, kPosMode};
+    auto table = makeSessionTable();
+    for (int row = 0; row < 200; ++row) {
+        append(*table, {.date = anyValue(kDate),
+                        .stn = anyValue(kStation),
+                        .billNo = anyValue(kOrderNo),
+                        .transType = anyValue(kPosMode)});
+    }
+    const BoundColumns bound(*table);
+    const FilterClock clock{Date::fromYmd(2026, 12, 9), 1};
+    const std::vector<FilterOperator> ops{FilterOperator::Equal, FilterOperator::NotEqual,
+                                          FilterOperator::In, FilterOperator::NotIn,
+                                          FilterOperator::Greater};
+    for (int round = 0; round < 300; ++round) {
+        FilterGroup group{static_cast<GroupOperator>(pick(4)), {}};
+        // Two columns at most, so that most conditions share one; values of any kind.
+        const int first = pick(4);
+        const auto column = [&] {
+            return columns[static_cast<std::size_t>((first + pick(2)) % 4)];
+        };
+        const auto value = [&] { return anyValue(columns[static_cast<std::size_t>(pick(4))]); };
+        for (int i = 1 + pick(6); i > 0; --i) {
+            const FilterOperator op = ops[static_cast<std::size_t>(pick(5))];
+            if (op == FilterOperator::In || op == FilterOperator::NotIn) {
+                group.children.emplace_back(
+                    FilterCondition::in(column(), {value(), value()}, op == FilterOperator::NotIn));
+            } else {
+                group.children.emplace_back(FilterCondition::compare(column(), op, value()));
+            }
+        }
+        const RowMask mask = matchingRecords(bound, criteriaOf(group), clock);
+        const bool conjunction =
+            group.op == GroupOperator::And || group.op == GroupOperator::NotAnd;
+        const bool negated = group.op == GroupOperator::NotAnd || group.op == GroupOperator::NotOr;
+        for (std::size_t row = 0; row < table->RecordCount(); ++row) {
+            bool passes = conjunction;
+            for (const FilterNode& child : group.children) {
+                const FilterCondition& c = child.condition();
+                const bool matches = conditionMatches(c, bound.column(c.column)->value(row), clock);
+                passes = conjunction ? passes && matches : passes || matches;
+            }
+            ASSERT_EQ(mask.test(row), passes != negated)
+                << groupText(group).toStdString() << " row " << row;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace clavix::test

@@ -95,6 +95,34 @@ TEST_F(VisibleRowsTest, keepsExpandedGroupsAcrossFilterChangesButNotAcrossNewGro
     EXPECT_EQ(shown(engine), (Lines{"Station : 2 +", "Station : 10 +"}));
 }
 
+// A group opened inside one that is closed again stays open, to show when its outer group opens.
+TEST(VisibleRows, keepsGroupsOpenByTheirValuesInANewSession) {
+    auto table = makeSessionTable({
+        {.date = day(2026, 12, 10), .billNo = number(7.5)},
+        {.date = day(2026, 12, 11), .billNo = number(7.5)},
+        {.date = day(2026, 12, 11)},
+    });
+    LogGridEngine engine(*table);
+    engine.setGrouping({kDate, kOrderNo});
+    engine.setExpanded(1, true);
+    engine.setExpanded(2, true);
+    EXPECT_EQ(shown(engine), (Lines{"Date : 12/10/26 +", "Date : 12/11/26 -", " Order No. :  -",
+                                    "  #2", " Order No. : 7.5 +"}));
+    engine.setExpanded(1, false);
+
+    table->Close();
+    table->Open();
+    append(*table, {.date = day(2026, 12, 11), .billNo = number(7.5)});
+    append(*table, {.date = day(2026, 12, 9)});
+    append(*table, {.date = day(2026, 12, 11)});
+    append(*table, {.date = day(2026, 12, 10), .billNo = number(7.5)});
+    EXPECT_EQ(shown(engine), (Lines{"Date : 12/9/26 +", "Date : 12/10/26 +", "Date : 12/11/26 +"}));
+    engine.setExpanded(2, true);
+
+    EXPECT_EQ(shown(engine), (Lines{"Date : 12/9/26 +", "Date : 12/10/26 +", "Date : 12/11/26 -",
+                                    " Order No. :  -", "  #2", " Order No. : 7.5 +"}));
+}
+
 TEST_F(VisibleRowsTest, findsTheVisibleRowOfARecord) {
     engine.setGrouping({kStation});
     engine.setExpanded(1, true);
