@@ -16,7 +16,6 @@ namespace clavix {
 class IncrementalSearch {
 public:
     const QString& text() const { return text_; }
-    int column() const { return column_; }
 
     // Extends the text (starting afresh in another column) and finds the first match from
     // `from` on, wrapping round to the top. When nothing matches the text stays as it was.

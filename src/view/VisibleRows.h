@@ -35,7 +35,6 @@ public:
     // Every passing record in display order, those in collapsed groups included.
     const std::vector<std::uint32_t>& order() const { return order_; }
     const std::vector<RecordGroup>& groups() const { return groups_; }
-    std::size_t depth() const { return depth_; }
 
     std::size_t count() const { return depth_ == 0 ? order_.size() : rows_.size(); }
     bool isDataRow(std::size_t row) const { return depth_ == 0 || (rows_[row] & kGroupBit) == 0; }
