@@ -24,20 +24,7 @@ using clavix::FilterOperator;
 using clavix::GroupOperator;
 using clavix::LogGridEngine;
 using clavix::Value;
-
-enum Col : int {
-    kDate = 0,
-    kTime,
-    kPrompt,
-    kButton,
-    kOrderNo,
-    kEmpNo,
-    kEmpName,
-    kStation,
-    kPosMode,
-    kArea,
-    kTransNo,
-};
+using enum clavix::GridColumnIndex;
 
 // An engine over the cached session, its clock fixed to the generated trading day.
 class Engine {

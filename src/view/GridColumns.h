@@ -27,4 +27,21 @@ inline constexpr std::array<GridColumn, 11> gridColumns{{
     {"viewBTNLogBTN_TRANID", "Trans #", "BTN_TRANID"},
 }};
 
+// The columns' indexes in gridColumns, for code that names a column.
+enum GridColumnIndex : int {
+    kDate = 0,
+    kTime,
+    kPrompt,
+    kButton,
+    kOrderNo,
+    kEmpNo,
+    kEmpName,
+    kStation,
+    kPosMode,
+    kArea,
+    kTransNo,
+};
+static_assert(gridColumns[kPosMode].fieldName == "TRANS_TYPE");
+static_assert(kTransNo + 1 == gridColumns.size());
+
 }  // namespace clavix

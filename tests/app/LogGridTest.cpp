@@ -21,8 +21,6 @@
 namespace clavix {
 namespace {
 
-enum GridColumnIndex { kDate, kTime, kPrompt, kButton, kOrder, kEmp, kEmpName, kStation, kMode };
-
 // The data layer as a load leaves it, read from a fixture folder.
 class LogGridModelTest : public ::testing::Test {
 protected:
@@ -59,21 +57,21 @@ TEST_F(LogGridModelTest, showsEachRecordThroughTheDisplayText) {
     EXPECT_EQ(cell(0, kTime), "06:00:00");
     EXPECT_EQ(cell(0, kPrompt), "Enter PIN");
     EXPECT_EQ(cell(0, kButton), "Sign On");
-    EXPECT_EQ(cell(0, kOrder), "1");
-    EXPECT_EQ(cell(0, kEmp), "7");
+    EXPECT_EQ(cell(0, kOrderNo), "1");
+    EXPECT_EQ(cell(0, kEmpNo), "7");
     EXPECT_EQ(cell(0, kEmpName), "Zoë Brown");
     EXPECT_EQ(cell(0, kStation), "1");
-    EXPECT_EQ(cell(0, kMode), "Tables");
-    EXPECT_EQ(cell(1, kMode), "Delivery / Quick Srv");
+    EXPECT_EQ(cell(0, kPosMode), "Tables");
+    EXPECT_EQ(cell(1, kPosMode), "Delivery / Quick Srv");
     // Names that resolve to nothing show as nothing.
     EXPECT_EQ(cell(1, kEmpName), "");
-    EXPECT_EQ(cell(2, kMode), "");
+    EXPECT_EQ(cell(2, kPosMode), "");
     EXPECT_EQ(cell(2, kPrompt), "");
 
     const auto alignment = [&](int column) {
         return model.data(model.index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>();
     };
-    EXPECT_TRUE(alignment(kEmp) & Qt::AlignRight);
+    EXPECT_TRUE(alignment(kEmpNo) & Qt::AlignRight);
     EXPECT_TRUE(alignment(kPrompt) & Qt::AlignLeft);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 }
@@ -103,12 +101,12 @@ TEST_F(LogGridModelTest, showsTheEnginesFilteredAndGroupedRows) {
     load();
     FilterGroup root;
     root.children.emplace_back(
-        FilterCondition::compare(kEmp, FilterOperator::Equal, Value::smallInt(7)));
+        FilterCondition::compare(kEmpNo, FilterOperator::Equal, Value::smallInt(7)));
     engine.setFilter(root);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(cell(1, kButton), "Clock Out");
 
-    engine.setGrouping({kMode});
+    engine.setGrouping({kPosMode});
     ASSERT_EQ(model.rowCount(), 2);  // two collapsed groups: no mode, then "Tables"
     EXPECT_TRUE(model.index(0, 0).data(LogGridModel::IsGroupRowRole).toBool());
     EXPECT_EQ(model.index(1, 0).data(LogGridModel::GroupTextRole).toString(), "POS Mode : Tables");
@@ -124,7 +122,7 @@ TEST_F(LogGridModelTest, groupRowsOpenAndCloseFromTheKeyboardAndMouse) {
     load();
     LogGrid grid(tables.vtblBTN);
     grid.resize(600, 300);
-    grid.engine()->setGrouping({kMode});
+    grid.engine()->setGrouping({kPosMode});
     LogGridView& view = *grid.viewBTNLog();
     ASSERT_EQ(view.model()->rowCount(), 3);
 
@@ -281,7 +279,7 @@ TEST_F(LogGridKeysTest, escAClickOrAnotherColumnEndTheSearchButMovingDownTheColu
 }
 
 TEST_F(LogGridKeysTest, aSearchIntoACollapsedGroupOpensItAndLandsOnTheRecord) {
-    grid.engine()->setGrouping({kMode});
+    grid.engine()->setGrouping({kPosMode});
     ASSERT_EQ(view.model()->rowCount(), 3);  // no mode, "Delivery / Quick Srv", "Tables"
     focus(0, kButton);
 
@@ -335,10 +333,10 @@ TEST_F(LogGridKeysTest, theFocusedCellMarksTheMatchedText) {
 TEST_F(LogGridKeysTest, copyTakesTheHeaderRowsOrderAndEverySelectedRange) {
     QHeaderView& header = *view.horizontalHeader();
     for (int column = 0; column < header.count(); ++column) {
-        header.setSectionHidden(column, column != kPrompt && column != kButton && column != kEmp);
+        header.setSectionHidden(column, column != kPrompt && column != kButton && column != kEmpNo);
     }
     header.moveSection(header.visualIndex(kButton), 0);
-    EXPECT_EQ(view.headerColumns(), (std::vector<int>{kButton, kPrompt, kEmp}));
+    EXPECT_EQ(view.headerColumns(), (std::vector<int>{kButton, kPrompt, kEmpNo}));
 
     focus(0, kButton);
     QItemSelection more;

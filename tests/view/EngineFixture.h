@@ -4,24 +4,10 @@
 #include <vector>
 
 #include "FilterCriteria.h"
+#include "GridColumns.h"
 #include "WorkingTable.h"
 
 namespace clavix::test {
-
-// Grid columns by their index in gridColumns.
-enum GridCol : int {
-    kDate = 0,
-    kTime,
-    kPrompt,
-    kButton,
-    kOrderNo,
-    kEmpNo,
-    kEmpName,
-    kStation,
-    kPosMode,
-    kArea,
-    kTransNo,
-};
 
 // One session log record as vtblBTN holds it; fields left out are null (the initialisers
 // let designated initialisers leave them out).
