@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <string>
 #include <string_view>
 
 #include "Cp1252.h"
-#include "DisplayText.h"
 
 namespace clavix {
 
@@ -18,9 +18,8 @@ QString errorBoxText(const QString& message) {
 
 QString errorMessageText(const char* message) {
     const std::string_view bytes(message);
-    return isValidUtf8(bytes)
-               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-               : textFromStored(bytes);
+    const std::string utf8 = isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 void showErrorBox(const QString& message) {
