@@ -1,13 +1,12 @@
 #include "formMain.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSizeGrip>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "ErrorBox.h"
 #include "HostPath.h"
 #include "LogGrid.h"
+#include "PaneStatusBar.h"
 #include "PickList.h"
 #include "SessionFiles.h"
 #include "formLoading.h"
@@ -91,7 +91,7 @@ private:
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Advanced Clavix - v1.1"));
     setFont(declaredFont());
@@ -101,15 +101,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     resize(kClientWidth, kClientHeight);
 
-    gridBTNLog = new LogGrid(tables_.vtblBTN, this);
-    createPanel();
-    createStatusBar();
-    auto* layout = new QVBoxLayout(this);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    gridBTNLog = new LogGrid(tables_.vtblBTN, client);
+    createPanel(client);
+    auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(gridBTNLog, 1);
     layout->addWidget(RzPanel1);
-    layout->addWidget(RzStatusBar1);
+    setCentralWidget(client);
+    createStatusBar();
 
     setTabOrder(gridBTNLog, comboLogFiles);
     setTabOrder(comboLogFiles, RzBitBtn1);
@@ -123,8 +125,8 @@ TfrmMain::~TfrmMain() {
     delete gridBTNLog;
 }
 
-void TfrmMain::createPanel() {
-    RzPanel1 = new QWidget(this);
+void TfrmMain::createPanel(QWidget* client) {
+    RzPanel1 = new QWidget(client);
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     RzPanel1->setFixedHeight(kPanelHeight);
 
@@ -136,6 +138,7 @@ void TfrmMain::createPanel() {
     comboLogFiles->setObjectName(QStringLiteral("comboLogFiles"));
     comboLogFiles->setAccessibleName(QStringLiteral("Session No:"));
     comboLogFiles->setGeometry(70, 6, 81, 21);
+    RzLabel1->setBuddy(comboLogFiles);
 
     RzBitBtn1 = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1);
     RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
@@ -150,24 +153,21 @@ void TfrmMain::createPanel() {
     comboLocations->setObjectName(QStringLiteral("comboLocations"));
     comboLocations->setAccessibleName(QStringLiteral("Location:"));
     comboLocations->setGeometry(342, 6, 179, 21);
+    lblLocation->setBuddy(comboLocations);
 }
 
 void TfrmMain::createStatusBar() {
-    RzStatusBar1 = new QWidget(this);
+    auto* statusBar = new PaneStatusBar(this);
+    RzStatusBar1 = statusBar;
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setFixedHeight(kStatusBarHeight);
     spSession = createPane(QStringLiteral("spSession"), RzStatusBar1);
     spRecCount = createPane(QStringLiteral("spRecCount"), RzStatusBar1);
     spRecCountGrid = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1);
-
-    auto* layout = new QHBoxLayout(RzStatusBar1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(spSession);
-    layout->addWidget(spRecCount);
-    layout->addWidget(spRecCountGrid);
-    layout->addStretch(1);
-    layout->addWidget(new QSizeGrip(RzStatusBar1), 0, Qt::AlignBottom | Qt::AlignRight);
+    statusBar->addPane(spSession);
+    statusBar->addPane(spRecCount);
+    statusBar->addPane(spRecCountGrid);
+    setStatusBar(RzStatusBar1);
 }
 
 void TfrmMain::wireEvents() {
@@ -184,7 +184,7 @@ void TfrmMain::wireEvents() {
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) {
         return;
     }
@@ -196,11 +196,23 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::centreInWorkArea() {
-    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect outer = frameGeometry();
-    // Never further up or left than the work area, so that the caption stays reachable.
-    move(std::max(workArea.left(), workArea.left() + (workArea.width() - outer.width()) / 2),
-         std::max(workArea.top(), workArea.top() + (workArea.height() - outer.height()) / 2));
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QRect placed =
+        placedInWorkArea(outer, QGuiApplication::primaryScreen()->availableGeometry());
+    if (placed.size() != outer.size()) {
+        resize(placed.size().shrunkBy(frame));
+    }
+    move(placed.topLeft());
+}
+
+QRect placedInWorkArea(QRect outer, QRect workArea) {
+    const QSize size = outer.size().boundedTo(workArea.size());
+    return {QPoint(workArea.left() + (workArea.width() - size.width()) / 2,
+                   workArea.top() + (workArea.height() - size.height()) / 2),
+            size};
 }
 
 void TfrmMain::FormShow() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QRect>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QStatusBar;
 
 namespace clavix {
 
@@ -19,7 +21,7 @@ class TfrmLoading;
 // "Print" button and the status bar. It owns the data folder, the tables and every component
 // for the program's whole life. When first shown it finds the location list, lists the
 // sessions of the first location (or of the working directory) and loads the last one.
-class TfrmMain : public QWidget {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -48,13 +50,13 @@ public:
 
     // The form's components.
     LogGrid* gridBTNLog = nullptr;
-    QWidget* RzPanel1 = nullptr;
-    QLabel* RzLabel1 = nullptr;
+    QWidget* RzPanel1 = nullptr;  // the bottom panel holding the selectors and "Print"
+    QLabel* RzLabel1 = nullptr;   // the label "Session No:"
     PickList* comboLogFiles = nullptr;
-    QPushButton* RzBitBtn1 = nullptr;
+    QPushButton* RzBitBtn1 = nullptr;  // the "Print" button
     QLabel* lblLocation = nullptr;
     PickList* comboLocations = nullptr;
-    QWidget* RzStatusBar1 = nullptr;
+    QStatusBar* RzStatusBar1 = nullptr;  // the status bar with the three panes
     QLabel* spSession = nullptr;
     QLabel* spRecCount = nullptr;
     QLabel* spRecCountGrid = nullptr;
@@ -63,7 +65,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createPanel();
+    void createPanel(QWidget* client);
     void createStatusBar();
     void wireEvents();
     void centreInWorkArea();
@@ -79,5 +81,10 @@ private:
     std::unique_ptr<TfrmLoading> frmLoading_;
     bool shown_ = false;
 };
+
+// Where a window whose outer rectangle is `outer` goes in `workArea`: centred, and never
+// larger than the work area, so that the caption and the edges stay reachable on a small or
+// scaled screen.
+QRect placedInWorkArea(QRect outer, QRect workArea);
 
 }  // namespace clavix

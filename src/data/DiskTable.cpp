@@ -29,7 +29,7 @@ DiskTable::~DiskTable() {
 }
 
 void DiskTable::setTableName(std::string tableName) {
-    if (Active()) {
+    if (isActive()) {
         throw DbError("Cannot perform this operation on an open table");
     }
     tableName_ = std::move(tableName);
@@ -61,7 +61,7 @@ std::string DiskTable::fullFileName() const {
 }
 
 void DiskTable::Open() {
-    if (Active()) {
+    if (isActive()) {
         return;
     }
     if (tableName_.empty()) {
@@ -206,11 +206,11 @@ Value DiskTable::readField(const BoundField& field, const char* record) const {
 
 Value DiskTable::evaluateLookup(const BoundField& field, const char* record) const {
     const Lookup& lookup = *field.lookup;
-    if (!lookup.table->Active() || field.keyPosition < 0) {
+    if (!lookup.table->isActive() || field.keyPosition < 0) {
         return {};
     }
     const Value key = readField(bound_[field.keyPosition], record);
-    const auto row = lookup.table->Locate(lookup.table->fieldIndex(lookup.matchedField), key);
+    const auto row = lookup.table->locate(lookup.table->fieldIndex(lookup.matchedField), key);
     if (!row) {
         return {};
     }

@@ -48,7 +48,7 @@ public:
 
     void Open();
     void Close();
-    bool Active() const { return file_.has_value(); }
+    bool isActive() const { return file_.has_value(); }
     bool IsEmpty() const;
     void First();
     void Next();

@@ -79,7 +79,7 @@ void WorkingTable::Assign(DiskTable& source) {
     // Listeners let go of the old fields before anything else can fail.
     notifyChanged();
     fieldDefs_ = source.fieldDefs();
-    if (source.Active()) {
+    if (source.isActive()) {
         source.First();
         Open();
         try {
@@ -177,7 +177,7 @@ bool keysEqual(const Value& a, const Value& b) {
     return a == b;
 }
 
-std::optional<std::size_t> WorkingTable::Locate(int fieldIndex, const Value& key) const {
+std::optional<std::size_t> WorkingTable::locate(int fieldIndex, const Value& key) const {
     if (!active_ || fieldIndex < 0 || fieldIndex >= fieldCount()) {
         return std::nullopt;
     }

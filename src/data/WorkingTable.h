@@ -26,11 +26,11 @@ public:
     WorkingTable& operator=(const WorkingTable&) = delete;
 
     const std::string& name() const { return name_; }
-    const std::vector<FieldDef>& FieldDefs() const { return fieldDefs_; }
+    const std::vector<FieldDef>& fieldDefs() const { return fieldDefs_; }
 
     void Open();
     void Close();
-    bool Active() const { return active_; }
+    bool isActive() const { return active_; }
     void Clear();
     void Assign(DiskTable& source);
     // Values in field order; fields beyond the last value get no value. Texts are cut to the
@@ -48,7 +48,7 @@ public:
 
     // The first row, counted from the top, whose field equals the key (a null key matches the
     // first null); nothing when no row does.
-    std::optional<std::size_t> Locate(int fieldIndex, const Value& key) const;
+    std::optional<std::size_t> locate(int fieldIndex, const Value& key) const;
 
     // Column access for the grid and the engines; valid while the table is open.
     int fieldCount() const { return static_cast<int>(columns_.size()); }

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QStatusBar>
 
 #include "AppFixture.h"
 #include "LogGrid.h"
@@ -21,7 +22,12 @@ int rightEdge(const QWidget& label) {
 // Lays the window out as showing it would, without showing it (which would run FormShow).
 void layOut(TfrmMain& frmMain) {
     frmMain.layout()->activate();
-    frmMain.RzStatusBar1->layout()->activate();
+    frmMain.centralWidget()->layout()->activate();
+}
+
+// A widget's rectangle in the window's client coordinates.
+QRect inWindow(const QWidget& widget, const QWidget& window) {
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
 }
 
 // The controls that the tab key visits, in order, from the grid on.
@@ -44,9 +50,9 @@ TEST(TfrmMain, isLaidOutAsDeclared) {
     EXPECT_EQ(frmMain.font().family(), "Tahoma");
     EXPECT_EQ(frmMain.font().pointSize(), 8);
     EXPECT_EQ(frmMain.size(), QSize(734, 459));
-    EXPECT_EQ(frmMain.gridBTNLog->geometry(), QRect(0, 0, 734, 408));
-    EXPECT_EQ(frmMain.RzPanel1->geometry(), QRect(0, 408, 734, 32));
-    EXPECT_EQ(frmMain.RzStatusBar1->geometry(), QRect(0, 440, 734, 19));
+    EXPECT_EQ(inWindow(*frmMain.gridBTNLog, frmMain), QRect(0, 0, 734, 408));
+    EXPECT_EQ(inWindow(*frmMain.RzPanel1, frmMain), QRect(0, 408, 734, 32));
+    EXPECT_EQ(inWindow(*frmMain.RzStatusBar1, frmMain), QRect(0, 440, 734, 19));
 
     EXPECT_EQ(frmMain.RzLabel1->text(), "Session No:");
     EXPECT_EQ(rightEdge(*frmMain.RzLabel1), 64);
@@ -63,6 +69,34 @@ TEST(TfrmMain, isLaidOutAsDeclared) {
         EXPECT_EQ(panes[i]->text(), "") << i;
     }
     EXPECT_NE(frmMain.RzStatusBar1->findChild<QSizeGrip*>(), nullptr);
+}
+
+// Screen readers find a main window, a real status bar, and each selector named by its label.
+TEST(TfrmMain, isAMainWindowWithAStatusBarAndLabelledSelectors) {
+    const TfrmMain frmMain;
+    EXPECT_EQ(frmMain.statusBar(), frmMain.RzStatusBar1);
+    EXPECT_EQ(frmMain.spSession->parentWidget(), frmMain.RzStatusBar1);
+    EXPECT_EQ(frmMain.RzLabel1->buddy(), frmMain.comboLogFiles);
+    EXPECT_EQ(frmMain.lblLocation->buddy(), frmMain.comboLocations);
+}
+
+TEST(TfrmMain, placementKeepsTheWindowInsideTheWorkArea) {
+    struct Case {
+        QRect outer;
+        QRect workArea;
+        QRect placed;
+    };
+    const Case cases[] = {
+        // Centred in a large work area.
+        {{0, 0, 742, 490}, {0, 0, 1280, 1024}, {269, 267, 742, 490}},
+        // At twice the scale on a 1280-wide screen: as large as the work area, not larger.
+        {{0, 0, 1484, 980}, {0, 0, 1280, 1000}, {0, 10, 1280, 980}},
+        // A work area that does not start at the origin (a panel at the top or left).
+        {{0, 0, 800, 700}, {64, 32, 700, 600}, {64, 32, 700, 600}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placedInWorkArea(c.outer, c.workArea), c.placed) << c.outer.width();
+    }
 }
 
 TEST(TfrmMain, panesKeepTheirWidthWhateverTheirText) {

@@ -330,7 +330,7 @@ TEST_F(LocationTest, anUnreadableLocationListLeavesSingleFolderModeWithNothingLo
     EXPECT_TRUE(frmMain.comboLocations->isHidden());
     EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
     EXPECT_TRUE(probe->loads().empty());
-    EXPECT_FALSE(frmMain.tables().tblESTBCNFG.Active());
+    EXPECT_FALSE(frmMain.tables().tblESTBCNFG.isActive());
     // The window is still placed and shown.
     EXPECT_TRUE(frmMain.isVisible());
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();

@@ -18,7 +18,7 @@ std::string openError(DiskTable& table) {
     try {
         table.Open();
     } catch (const DbError& error) {
-        EXPECT_FALSE(table.Active());
+        EXPECT_FALSE(table.isActive());
         return error.what();
     }
     return "opened";

@@ -55,7 +55,7 @@ TEST(SessionLoad, resolvesEmployeeAndModeNamesFirstMatchWins) {
         EXPECT_EQ(cell(tables, row, "EMP_NAME"), names[row]);
         EXPECT_EQ(cell(tables, row, "TRANS_TYPE"), modes[row]);
     }
-    EXPECT_FALSE(tables.tblBTN.Active());
+    EXPECT_FALSE(tables.tblBTN.isActive());
 }
 
 TEST(SessionLoad, blankEmployeeWithoutBlankEmployeeRowHasNoName) {
@@ -86,9 +86,9 @@ TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
     } catch (const DbError& error) {
         EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
     }
-    EXPECT_TRUE(tables.vtblBTN.Active());
+    EXPECT_TRUE(tables.vtblBTN.isActive());
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
-    EXPECT_FALSE(tables.tblBTN.Active());
+    EXPECT_FALSE(tables.tblBTN.isActive());
     EXPECT_EQ(tables.tblBTN.TableName(), "BTN00001.DBF");
 }
 
@@ -110,7 +110,7 @@ TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller)
         }
     });
     EXPECT_THROW(tables.copySession("BTN00001.DBF"), std::runtime_error);
-    EXPECT_FALSE(tables.tblBTN.Active());
+    EXPECT_FALSE(tables.tblBTN.isActive());
 }
 
 TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {
@@ -129,7 +129,7 @@ TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {
 
     folder.writeBytes("EMPLOYEE.DBF", "junk");
     EXPECT_THROW(tables.copyEmployees(), DbError);
-    EXPECT_FALSE(tables.tblEmp.Active());
+    EXPECT_FALSE(tables.tblEmp.isActive());
 }
 
 TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {
@@ -137,7 +137,7 @@ TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {
     testing::writeEmployees(folder, {{"1", "Ann"}});
     testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}});
     LogTables tables;
-    EXPECT_FALSE(tables.vtblPOSType.Active());
+    EXPECT_FALSE(tables.vtblPOSType.isActive());
     for (int load = 0; load < 3; ++load) {
         tables.dbTovan.setDataPath(folder.folderText());
         tables.copyEmployees();
@@ -145,7 +145,7 @@ TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {
         tables.dbTovan.CloseDataSets();
         tables.vtblBTN.Close();
     }
-    EXPECT_TRUE(tables.vtblPOSType.Active());
+    EXPECT_TRUE(tables.vtblPOSType.isActive());
     EXPECT_EQ(tables.vtblPOSType.RecordCount(), 4u);
 }
 

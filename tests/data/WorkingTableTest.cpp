@@ -28,7 +28,7 @@ TEST(WorkingTable, openCloseClearAndAppend) {
     EXPECT_TRUE(table.Eof());
 
     table.Clear();
-    EXPECT_TRUE(table.Active());
+    EXPECT_TRUE(table.isActive());
     EXPECT_EQ(table.RecordCount(), 0u);
     table.AppendRecord({Value::smallInt(3)});
     table.Close();
@@ -50,12 +50,12 @@ TEST(WorkingTable, assignKeepsTheOpenStateAndNarrowsTextFields) {
     tables.tblEmp.Open();
 
     tables.vtblEMP.Assign(tables.tblEmp);
-    EXPECT_FALSE(tables.vtblEMP.Active());
+    EXPECT_FALSE(tables.vtblEMP.isActive());
     EXPECT_EQ(tables.vtblEMP.RecordCount(), 0u);
 
     tables.vtblEMP.Open();
     tables.vtblEMP.Assign(tables.tblEmp);
-    EXPECT_TRUE(tables.vtblEMP.Active());
+    EXPECT_TRUE(tables.vtblEMP.isActive());
     EXPECT_EQ(tables.vtblEMP.RecordCount(), 2u);
     EXPECT_EQ(tables.vtblEMP.FieldByName("EMP_NAME"), Value::text("Ann"));
     EXPECT_EQ(tables.vtblEMP.column(1).def().size, 10);
@@ -68,10 +68,10 @@ TEST(WorkingTable, locateFindsTheFirstMatchIncludingNull) {
     table.AppendRecord({Value(), Value::text("b")});
     table.AppendRecord({Value::smallInt(1), Value::text("c")});
     table.AppendRecord({Value(), Value::text("d")});
-    EXPECT_EQ(table.Locate(0, Value::smallInt(1)), 0u);
-    EXPECT_EQ(table.Locate(0, Value()), 1u);
-    EXPECT_EQ(table.Locate(0, Value::number(1.0)), 0u);
-    EXPECT_EQ(table.Locate(0, Value::smallInt(2)), std::nullopt);
+    EXPECT_EQ(table.locate(0, Value::smallInt(1)), 0u);
+    EXPECT_EQ(table.locate(0, Value()), 1u);
+    EXPECT_EQ(table.locate(0, Value::number(1.0)), 0u);
+    EXPECT_EQ(table.locate(0, Value::smallInt(2)), std::nullopt);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
 }
 
 void printWorkingTable(const WorkingTable& table, std::ostream& out) {
-    if (!table.Active()) {
+    if (!table.isActive()) {
         return;
     }
     std::vector<std::string> cells(static_cast<std::size_t>(table.fieldCount()));
