@@ -79,20 +79,21 @@ void appendSmallIntText(QString& out, std::int16_t number) {
 }
 
 void appendFloatText(QString& out, double number) {
-    char buffer[32];
-    // Whole numbers below 10^15 read the same in plain integer form as in the shortest form of
-    // up to 15 significant digits, and they are what order and transaction numbers hold;
-    // making them directly is several times quicker.
-    if (std::abs(number) < 1e15 && number == std::trunc(number) &&
+    // Whole numbers are what order and transaction numbers hold; making them directly is
+    // several times quicker, and below 2^53 each reads back as the same double.
+    if (std::abs(number) < 9007199254740992.0 && number == std::trunc(number) &&
         !(number == 0.0 && std::signbit(number))) {
+        char buffer[24];
         const auto whole = static_cast<std::int64_t>(number);
         appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
         return;
     }
-    // formatFloat's form, made without a string.
+    // Plain decimal form, never an exponent: the shortest fixed-notation text that reads back
+    // as the same double. The largest double takes 309 digits, the smallest 324 decimals.
+    char buffer[340];
     appendChars(
         out, buffer,
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15).ptr);
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed).ptr);
 }
 
 QString textFromStored(std::string_view stored) {
