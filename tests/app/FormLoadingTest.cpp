@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScreen>
 
+#include "ImageChecks.h"
 #include "ShadowLabel.h"
 #include "formLoading.h"
 
@@ -68,16 +69,8 @@ TEST(TfrmLoading, isDrawnOnScreenBeforeShowPaintedReturns) {
     splash.showPainted();
 
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(splash.winId()).toImage();
-    ASSERT_FALSE(shown.isNull());
     // The background and the text: more than one colour on screen.
-    const QRgb background = shown.pixel(0, 0);
-    bool hasText = false;
-    for (int y = 0; y < shown.height() && !hasText; ++y) {
-        for (int x = 0; x < shown.width() && !hasText; ++x) {
-            hasText = shown.pixel(x, y) != background;
-        }
-    }
-    EXPECT_TRUE(hasText);
+    EXPECT_TRUE(testing::isNotBlank(shown));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 using testing::entryTexts;
 using testing::entryValues;
 using testing::gridRows;
+using testing::presses;
 using testing::writeEmployees;
 using testing::writeLocations;
 using testing::writeSession;
@@ -60,11 +61,11 @@ protected:
 
 TEST_F(SelectionTest, singleFolderListsTheSessionsAndLoadsTheLastBeforeTheWindowAppears) {
     const auto& here = dataFolder.path();
-    writeEmployees(here);
-    writeSession(here / "BTN00001.DBF", 3);
-    writeSession(here / "BTN00002.DBF", 1);
-    writeSession(here / "BTN00000.DBF", 4);
-    writeSession(here / "BTN.DBF", 4);
+    writeEmployees(here / "EMPLOYEE.DBF");
+    writeSession(here / "BTN00001.DBF", presses(3));
+    writeSession(here / "BTN00002.DBF", presses(1));
+    writeSession(here / "BTN00000.DBF", presses(4));
+    writeSession(here / "BTN.DBF", presses(4));
 
     const TfrmMain& frmMain = start();
 
@@ -98,11 +99,11 @@ TEST_F(SelectionTest, singleFolderListsTheSessionsAndLoadsTheLastBeforeTheWindow
 
 TEST_F(SelectionTest, listsByUpperCasedNameAndReadsTheNumberAfterLeadingBlanks) {
     const auto& here = dataFolder.path();
-    writeEmployees(here);
-    writeSession(here / "BTN00010.DBF", 2);
-    writeSession(here / "btn00003.dbf", 2);
-    writeSession(here / "BTN 0012.DBF", 2);
-    writeSession(here / "BTN$001F.DBF", 2);
+    writeEmployees(here / "EMPLOYEE.DBF");
+    writeSession(here / "BTN00010.DBF", presses(2));
+    writeSession(here / "btn00003.dbf", presses(2));
+    writeSession(here / "BTN 0012.DBF", presses(2));
+    writeSession(here / "BTN$001F.DBF", presses(2));
 
     const TfrmMain& frmMain = start();
 
@@ -114,11 +115,11 @@ TEST_F(SelectionTest, listsByUpperCasedNameAndReadsTheNumberAfterLeadingBlanks) 
 
 TEST_F(SelectionTest, aNameThatIsNoNumberStopsTheListingWithNothingLoaded) {
     const auto& here = dataFolder.path();
-    writeEmployees(here);
-    writeSession(here / "BTN00001.DBF", 3);
-    writeSession(here / "BTN00002.DBF", 2);
-    writeSession(here / "BTN12.DBF", 2);
-    writeSession(here / "BTN00013.DBF", 2);
+    writeEmployees(here / "EMPLOYEE.DBF");
+    writeSession(here / "BTN00001.DBF", presses(3));
+    writeSession(here / "BTN00002.DBF", presses(2));
+    writeSession(here / "BTN12.DBF", presses(2));
+    writeSession(here / "BTN00013.DBF", presses(2));
 
     TfrmMain& frmMain = start();
 
@@ -137,9 +138,9 @@ TEST_F(SelectionTest, aNameThatIsNoNumberStopsTheListingWithNothingLoaded) {
 
 TEST_F(SelectionTest, onlyReservedNamesLoadTheEmployeesAndNoSession) {
     const auto& here = dataFolder.path();
-    writeEmployees(here);
-    writeSession(here / "BTN.DBF", 2);
-    writeSession(here / "BTN00000.DBF", 2);
+    writeEmployees(here / "EMPLOYEE.DBF");
+    writeSession(here / "BTN.DBF", presses(2));
+    writeSession(here / "BTN00000.DBF", presses(2));
 
     TfrmMain& frmMain = start();
 
@@ -152,7 +153,7 @@ TEST_F(SelectionTest, onlyReservedNamesLoadTheEmployeesAndNoSession) {
 }
 
 TEST_F(SelectionTest, aFolderWithoutSessionsLoadsNothing) {
-    writeSession(dataFolder / "BTN0000001.DBF", 2);  // more than five characters
+    writeSession(dataFolder / "BTN0000001.DBF", presses(2));  // more than five characters
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
@@ -162,8 +163,8 @@ TEST_F(SelectionTest, aFolderWithoutSessionsLoadsNothing) {
 }
 
 TEST_F(SelectionTest, aMissingEmployeeTableFailsEveryLoadAndUpdatesNoStatus) {
-    writeSession(dataFolder / "BTN00001.DBF", 2);
-    writeSession(dataFolder / "BTN00002.DBF", 2);
+    writeSession(dataFolder / "BTN00001.DBF", presses(2));
+    writeSession(dataFolder / "BTN00002.DBF", presses(2));
 
     TfrmMain& frmMain = start();
 
@@ -180,8 +181,8 @@ TEST_F(SelectionTest, aMissingEmployeeTableFailsEveryLoadAndUpdatesNoStatus) {
 
 TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnotherIsChosen) {
     const auto& here = dataFolder.path();
-    writeEmployees(here);
-    writeSession(here / "BTN00001.DBF", 3);
+    writeEmployees(here / "EMPLOYEE.DBF");
+    writeSession(here / "BTN00001.DBF", presses(3));
     writeGarbage(here / "BTN00002.DBF");
 
     TfrmMain& frmMain = start();
@@ -215,8 +216,8 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
 }
 
 TEST_F(SelectionTest, choosingTheLoadedSessionAgainDoesNotReload) {
-    writeEmployees(dataFolder.path());
-    writeSession(dataFolder / "BTN00001.DBF", 2);
+    writeEmployees(dataFolder.path() / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(2));
 
     TfrmMain& frmMain = start();
     ASSERT_EQ(probe->loads().size(), 1u);
@@ -230,15 +231,15 @@ class LocationTest : public SelectionTest {
 protected:
     LocationTest() {
         // The head office's own sessions are never listed in location mode.
-        writeEmployees(dataFolder.path());
-        writeSession(dataFolder / "BTN00001.DBF", 1);
+        writeEmployees(dataFolder.path() / "EMPLOYEE.DBF");
+        writeSession(dataFolder / "BTN00001.DBF", presses(1));
         const auto north = folder("NORTH");
-        writeEmployees(north);
-        writeSession(north / "BTN00101.DBF", 2);
-        writeSession(north / "BTN00102.DBF", 4);
+        writeEmployees(north / "EMPLOYEE.DBF");
+        writeSession(north / "BTN00101.DBF", presses(2));
+        writeSession(north / "BTN00102.DBF", presses(4));
         const auto fitz = folder("FITZ");
-        writeEmployees(fitz);
-        writeSession(fitz / "BTN00102.DBF", 6);
+        writeEmployees(fitz / "EMPLOYEE.DBF");
+        writeSession(fitz / "BTN00102.DBF", presses(6));
     }
 };
 
@@ -354,9 +355,9 @@ TEST_F(LocationTest, leavingAnEmptiedLocationSelectorListsTheWorkingDirectory) {
 }
 
 TEST_F(SelectionTest, aSessionPickedByTypingLoadsWhenTheFocusLeaves) {
-    writeEmployees(dataFolder.path());
-    writeSession(dataFolder / "BTN00001.DBF", 3);
-    writeSession(dataFolder / "BTN00002.DBF", 2);
+    writeEmployees(dataFolder.path() / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(3));
+    writeSession(dataFolder / "BTN00002.DBF", presses(2));
     TfrmMain& frmMain = start();
     activate();
 

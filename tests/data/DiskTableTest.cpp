@@ -87,7 +87,7 @@ TEST(DiskTableOpen, checksTheDeclaredFields) {
         EXPECT_EQ(openError(tables.tblBTN), m.message);
     }
 
-    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
     tables.copyEmployees();
     auto extra = tools::sessionFieldSpecs();
     extra.insert(extra.begin() + 3, {"BTN_NOTE", 'C', 12, 0});
@@ -97,7 +97,7 @@ TEST(DiskTableOpen, checksTheDeclaredFields) {
 
 TEST(DiskTableOpen, tableNameCannotChangeWhileOpen) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
     tables.tblEmp.Open();
@@ -118,7 +118,7 @@ TEST(DiskTableOpen, tableNameCannotChangeWhileOpen) {
 TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Store1");
-    testing::writeEmployees(folder, {{"1", "Ann"}}, "Store1/employee.dbf");
+    testing::writeEmployees(folder / "Store1/employee.dbf", {{"1", "Ann"}});
 
     for (const std::string& dataPath :
          {folder.path().string() + "\\Store1\\", folder.path().string() + "\\store1",
@@ -141,7 +141,7 @@ TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
 TEST(DiskTableOpen, findsAWindows1252FolderText) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Caf\xC3\xA9");
-    testing::writeEmployees(folder, {{"1", "Ann"}}, "Caf\xC3\xA9/EMPLOYEE.DBF");
+    testing::writeEmployees(folder / "Caf\xC3\xA9/EMPLOYEE.DBF", {{"1", "Ann"}});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.path().string() + "\\Caf\xE9\\");
     tables.copyEmployees();
@@ -156,8 +156,8 @@ TEST(DiskTableRead, cursorAndValuesFollowTheDeclaredFields) {
     blankNumbers.button = "";
     PressRecord stars;
     stars.station = "****";
-    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, blankNumbers, stars});
-    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeSession(folder / "BTN00001.DBF", {PressRecord{}, blankNumbers, stars});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
     tables.copyEmployees();

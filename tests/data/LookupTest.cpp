@@ -29,9 +29,9 @@ Value cell(const LogTables& tables, std::size_t row, const char* field) {
 
 TEST(SessionLoad, resolvesEmployeeAndModeNamesFirstMatchWins) {
     TempFolder folder;
-    testing::writeEmployees(folder,
+    testing::writeEmployees(folder / "EMPLOYEE.DBF",
                             {{"7", "Ann"}, {"7", "Bob"}, {"9999", "Owner"}, {"", "Nobody"}});
-    testing::writeSession(folder, "BTN00001.DBF",
+    testing::writeSession(folder / "BTN00001.DBF",
                           {press("7", "1"), press("0", "2"), press("9999", "3"), press("42", "4"),
                            press("", "5"), press("7", "")});
     LogTables tables;
@@ -60,8 +60,8 @@ TEST(SessionLoad, resolvesEmployeeAndModeNamesFirstMatchWins) {
 
 TEST(SessionLoad, blankEmployeeWithoutBlankEmployeeRowHasNoName) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"1", "Ann"}});
-    testing::writeSession(folder, "BTN00001.DBF", {press("")});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
+    testing::writeSession(folder / "BTN00001.DBF", {press("")});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
     tables.copyEmployees();
@@ -72,10 +72,10 @@ TEST(SessionLoad, blankEmployeeWithoutBlankEmployeeRowHasNoName) {
 
 TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
     PressRecord bad;
     bad.date = "20261300";
-    testing::writeSession(folder, "BTN00001.DBF",
+    testing::writeSession(folder / "BTN00001.DBF",
                           {PressRecord{}, PressRecord{}, bad, PressRecord{}});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
@@ -94,13 +94,12 @@ TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
 
 // A listener (the grid) may fail on the rows a failed copy leaves; that must reach the caller
 // as an error, not end the program.
-TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller)
-{
+TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"1", "Ann"}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
     PressRecord bad;
     bad.date = "20261300";
-    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, bad});
+    testing::writeSession(folder / "BTN00001.DBF", {PressRecord{}, bad});
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
     tables.copyEmployees();
@@ -134,8 +133,8 @@ TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {
 
 TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"1", "Ann"}});
-    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
+    testing::writeSession(folder / "BTN00001.DBF", {PressRecord{}});
     LogTables tables;
     EXPECT_FALSE(tables.vtblPOSType.isActive());
     for (int load = 0; load < 3; ++load) {

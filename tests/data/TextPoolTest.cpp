@@ -7,8 +7,7 @@
 namespace clavix {
 namespace {
 
-TEST(TextPool, givesOneCodePerDistinctTextAcrossGrowth)
-{
+TEST(TextPool, givesOneCodePerDistinctTextAcrossGrowth) {
     TextPool pool;
     EXPECT_EQ(pool.intern(""), 0u);
     for (int i = 0; i < 100'000; ++i) {
@@ -23,8 +22,7 @@ TEST(TextPool, givesOneCodePerDistinctTextAcrossGrowth)
     EXPECT_EQ(pool.at(0), "");
 }
 
-TEST(TextPool, internsAPartOfItsOwnText)
-{
+TEST(TextPool, internsAPartOfItsOwnText) {
     TextPool pool;
     const std::uint32_t whole = pool.intern("Flat White");
     const std::uint32_t part = pool.intern(pool.at(whole).substr(0, 4));

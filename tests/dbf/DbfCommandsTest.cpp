@@ -33,7 +33,7 @@ TEST(DbfCommands, dumpPrintsEveryFieldOfEveryRecord) {
     blank.date = "";
     blank.employee = "";
     blank.prompt = "Tab\there";
-    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, blank});
+    testing::writeSession(folder / "BTN00001.DBF", {PressRecord{}, blank});
     std::ostringstream out;
     printDump((folder / "BTN00001.DBF").string(), out);
     EXPECT_EQ(out.str(),
@@ -59,8 +59,7 @@ TEST(DbfCommands, dumpPrintsEveryFieldOfEveryRecord) {
     }
 }
 
-TEST(DbfCommands, dumpShowsWholeBinaryIntegers)
-{
+TEST(DbfCommands, dumpShowsWholeBinaryIntegers) {
     TempFolder folder;
     tools::DbfWriter writer({{"QTY", 'I', 4, 0}, {"NAME", 'C', 3, 0}});
     writer.addRecord({std::string("\x40\x42\x0F\x00", 4), "a"});
@@ -73,10 +72,10 @@ TEST(DbfCommands, dumpShowsWholeBinaryIntegers)
 
 TEST(DbfCommands, loadSummarisesTheLastListedSession) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"5", "Ann"}});
-    testing::writeSession(folder, "BTN00011.DBF", {PressRecord{}});
-    testing::writeSession(folder, "BTN00012.DBF", {PressRecord{}, PressRecord{}});
-    testing::writeSession(folder, "BTN00000.DBF", {PressRecord{}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann"}});
+    testing::writeSession(folder / "BTN00011.DBF", {PressRecord{}});
+    testing::writeSession(folder / "BTN00012.DBF", {PressRecord{}, PressRecord{}});
+    testing::writeSession(folder / "BTN00000.DBF", {PressRecord{}});
 
     for (const std::string& folderText : {folder.path().string(), folder.folderText()}) {
         std::ostringstream out;
@@ -98,10 +97,10 @@ TEST(DbfCommands, loadSummarisesTheLastListedSession) {
 
 TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {
     TempFolder folder;
-    testing::writeEmployees(folder, {{"5", "Ann"}});
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann"}});
     PressRecord bad;
     bad.date = "20260231";
-    testing::writeSession(folder, "BTN00001.DBF", {PressRecord{}, bad});
+    testing::writeSession(folder / "BTN00001.DBF", {PressRecord{}, bad});
     std::ostringstream out;
     std::ostringstream notes;
     try {

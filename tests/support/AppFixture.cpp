@@ -3,59 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWindow>
-#include <cstdio>
 
-#include "DbfWriter.h"
 #include "LogGrid.h"
 #include "LogGridModel.h"
-#include "SessionGenerator.h"
 #include "formLoading.h"
 
 namespace clavix::testing {
-
-using tools::dbfDate;
-using tools::dbfInteger;
-using tools::dbfNumber;
-using tools::dbfText;
-using tools::DbfWriter;
-
-void writeSession(const std::filesystem::path& file, const std::vector<SessionRow>& rows) {
-    DbfWriter table(tools::sessionFieldSpecs());
-    int second = 0;
-    for (const SessionRow& row : rows) {
-        char time[16];
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d", 6 + second / 3600, second / 60 % 60,
-                      second % 60);
-        ++second;
-        table.addRecord({dbfDate(2026, 12, 11), dbfText(time, 8), dbfInteger(row.emp, 4),
-                         dbfInteger(1, 4), dbfNumber(1, 10, 0), dbfInteger(row.type, 4),
-                         dbfInteger(1, 4), dbfNumber(1, 10, 0), dbfText(row.prompt, 30),
-                         dbfText(row.button, 20)});
-    }
-    table.writeTo(file);
-}
-
-void writeSession(const std::filesystem::path& file, int rows) {
-    writeSession(file, std::vector<SessionRow>(static_cast<std::size_t>(rows)));
-}
-
-void writeEmployees(const std::filesystem::path& folder,
-                    const std::vector<std::pair<int, std::string>>& staff) {
-    DbfWriter table(tools::employeeFieldSpecs());
-    for (const auto& [number, name] : staff) {
-        table.addRecord({dbfInteger(number, 4), dbfText(name, 25)});
-    }
-    table.writeTo(folder / "EMPLOYEE.DBF");
-}
-
-void writeLocations(const std::filesystem::path& folder,
-                    const std::vector<std::pair<std::string, std::string>>& locations) {
-    DbfWriter table(tools::locationFieldSpecs());
-    for (const auto& [name, directory] : locations) {
-        table.addRecord({dbfText(name, 30), dbfText(directory, 40)});
-    }
-    table.writeTo(folder / "ESTBCNFG.DBF");
-}
 
 ErrorBoxes::ErrorBoxes() {
     poll_.setInterval(5);

@@ -15,25 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "PickList.h"
+#include "SessionFixture.h"
 #include "TempFolder.h"
 #include "formMain.h"
 
 namespace clavix::testing {
-
-// DBF fixtures as the POS writes them.
-struct SessionRow {
-    int emp = 1;
-    int type = 1;
-    std::string prompt = "Enter PIN";
-    std::string button = "Sign On";
-};
-void writeSession(const std::filesystem::path& file, const std::vector<SessionRow>& rows);
-// A session of `rows` presses by employee 1 in POS mode 1.
-void writeSession(const std::filesystem::path& file, int rows);
-void writeEmployees(const std::filesystem::path& folder,
-                    const std::vector<std::pair<int, std::string>>& staff = {{1, "Ann Lee"}});
-void writeLocations(const std::filesystem::path& folder,
-                    const std::vector<std::pair<std::string, std::string>>& locations);
 
 // Closes every error box that comes up while it lives, and keeps what each one showed.
 class ErrorBoxes {

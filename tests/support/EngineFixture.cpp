@@ -2,7 +2,7 @@
 
 #include "LogTables.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 
 std::unique_ptr<WorkingTable> makeSessionTable(const std::vector<Press>& presses) {
     auto table = std::make_unique<WorkingTable>("vtblBTN", sessionLogFieldDefs());
@@ -26,4 +26,4 @@ FilterCriteria criteriaOf(FilterGroup root, bool active) {
     return {std::move(root), active};
 }
 
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -7,7 +7,7 @@
 #include "GridColumns.h"
 #include "WorkingTable.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 
 // One session log record as vtblBTN holds it; fields left out are null (the initialisers
 // let designated initialisers leave them out).
@@ -46,4 +46,4 @@ void append(WorkingTable& table, const Press& press);
 FilterCondition equal(int column, Value value);
 FilterCriteria criteriaOf(FilterGroup root, bool active = true);
 
-}  // namespace clavix::test
+}  // namespace clavix::testing

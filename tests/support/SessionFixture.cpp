@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include <cstdio>
+
 #include "SessionGenerator.h"
 
 namespace clavix::testing {
@@ -13,6 +15,23 @@ std::string right(const std::string& text, std::size_t width) {
 
 }  // namespace
 
+std::vector<PressRecord> presses(int count) {
+    std::vector<PressRecord> records;
+    for (int second = 0; second < count; ++second) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", 6 + second / 3600, second / 60 % 60,
+                      second % 60);
+        records.push_back({.time = time,
+                           .employee = "1",
+                           .billNo = "1",
+                           .mode = "1",
+                           .tranId = "1",
+                           .prompt = "Enter PIN",
+                           .button = "Sign On"});
+    }
+    return records;
+}
+
 tools::DbfWriter sessionWriter(const std::vector<PressRecord>& records) {
     tools::DbfWriter writer(tools::sessionFieldSpecs());
     for (const PressRecord& r : records) {
@@ -23,18 +42,26 @@ tools::DbfWriter sessionWriter(const std::vector<PressRecord>& records) {
     return writer;
 }
 
-void writeSession(const TempFolder& folder, const std::string& name,
-                  const std::vector<PressRecord>& records) {
-    sessionWriter(records).writeTo(folder / name);
+void writeSession(const std::filesystem::path& file, const std::vector<PressRecord>& records) {
+    sessionWriter(records).writeTo(file);
 }
 
-void writeEmployees(const TempFolder& folder, const std::vector<EmployeeRecord>& employees,
-                    const std::string& name) {
+void writeEmployees(const std::filesystem::path& file,
+                    const std::vector<EmployeeRecord>& employees) {
     tools::DbfWriter writer(tools::employeeFieldSpecs());
     for (const EmployeeRecord& e : employees) {
         writer.addRecord({right(e.number, 4), e.name});
     }
-    writer.writeTo(folder / name);
+    writer.writeTo(file);
+}
+
+void writeLocations(const std::filesystem::path& folder,
+                    const std::vector<std::pair<std::string, std::string>>& locations) {
+    tools::DbfWriter writer(tools::locationFieldSpecs());
+    for (const auto& [name, directory] : locations) {
+        writer.addRecord({name, directory});
+    }
+    writer.writeTo(folder / "ESTBCNFG.DBF");
 }
 
 }  // namespace clavix::testing

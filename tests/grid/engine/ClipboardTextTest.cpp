@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 #include "LogGridEngine.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 class ClipboardTextTest : public ::testing::Test {
@@ -56,4 +56,4 @@ TEST_F(ClipboardTextTest, rejectsRowsAndColumnsOutsideTheGrid) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -6,7 +6,7 @@
 #include "FilterDescription.h"
 #include "LogGridEngine.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 using Kind = FilterListEntry::Kind;
@@ -148,4 +148,4 @@ TEST(ColumnFilter, leavesConditionsOnOtherColumnsAndMixedGroupsInPlace) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -7,7 +7,7 @@
 
 #include "Value.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 std::string rangeText(const DateRange& range) {
@@ -63,4 +63,4 @@ TEST(DatePeriod, dayOfWeekAgreesWithTheCalendar) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

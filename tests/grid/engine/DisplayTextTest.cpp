@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 TEST(DisplayText, showsEveryKindOfValueAsTheCellsDo) {
@@ -65,4 +65,4 @@ TEST(DisplayText, readsTypedTextsBackAsValuesOfAKind) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

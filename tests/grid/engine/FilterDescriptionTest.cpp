@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 struct DescriptionCase {
@@ -94,4 +94,4 @@ TEST(FilterDescription, givesAnEmptyGroupItsBracketsAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

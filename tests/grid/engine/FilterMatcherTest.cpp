@@ -7,7 +7,7 @@
 #include "EngineFixture.h"
 #include "FilterDescription.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 class FilterMatcherTest : public ::testing::Test {
@@ -308,4 +308,4 @@ TEST(FilterMatcher, mergedValueListsAgreeWithTheirConditionsOneByOne) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

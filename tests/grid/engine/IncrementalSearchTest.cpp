@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 #include "LogGridEngine.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 class IncrementalSearchTest : public ::testing::Test {
@@ -94,4 +94,4 @@ TEST_F(IncrementalSearchTest, endsWhenTheFilterChanges) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 TEST(LogGridEngine, appliesItsFilterAndGroupingToEveryNewSessionAtOnce) {
@@ -109,4 +109,4 @@ TEST(LogGridEngine, aTableThatOutlivesItsEngineChangesSafely) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

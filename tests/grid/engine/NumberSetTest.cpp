@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 // Looked up by table, by search or by the NaN rule, a number is in the set exactly when it
@@ -35,4 +35,4 @@ TEST(NumberSet, holdsANumberWhenItComparesEqualWithOneOfItsNumbers) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 FilterGroup stationIs(int n) {
@@ -41,4 +41,4 @@ TEST(RecentFilters, tellsApartTreesThatDifferOnlyInTheirOperator) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -8,7 +8,7 @@
 #include "LogGridEngine.h"
 #include "ValueComparison.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 // What the grid shows, one line per visible row: group rows by their text and level, data
@@ -185,4 +185,4 @@ TEST(VisibleRows, expandedOrderIsAStableSortByTheGroupedColumns) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -8,10 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
 #include <functional>
 
 #include "AppFixture.h"
 #include "DisplayText.h"
+#include "ImageChecks.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
@@ -21,15 +23,31 @@
 namespace clavix {
 namespace {
 
+// Presses a second apart from 06:00:00, each given as (employee, POS mode, prompt, button).
+std::vector<testing::PressRecord> pressesOf(
+    std::initializer_list<std::array<const char*, 4>> rows) {
+    std::vector<testing::PressRecord> records = testing::presses(static_cast<int>(rows.size()));
+    auto record = records.begin();
+    for (const auto& [employee, mode, prompt, button] : rows) {
+        record->employee = employee;
+        record->mode = mode;
+        record->prompt = prompt;
+        record->button = button;
+        ++record;
+    }
+    return records;
+}
+
 // The data layer as a load leaves it, read from a fixture folder.
 class LogGridModelTest : public ::testing::Test {
 protected:
     LogGridModelTest() {
         std::filesystem::current_path(folder.path());
-        testing::writeEmployees(folder.path(), {{7, "Zo\xEB Brown"}});  // Windows-1252
-        testing::writeSession(folder / "BTN00001.DBF", {{7, 1, "Enter PIN", "Sign On"},
-                                                        {54, 4, "Order Type", "Dine In"},
-                                                        {7, 9, "", "Clock Out"}});
+        testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"7", "Zo\xEB Brown"}});  // Windows-1252
+        testing::writeSession(folder / "BTN00001.DBF",
+                              pressesOf({{"7", "1", "Enter PIN", "Sign On"},
+                                         {"54", "4", "Order Type", "Dine In"},
+                                         {"7", "9", "", "Clock Out"}}));
         tables.dbTovan.setDataPath(".\\");
     }
 
@@ -149,18 +167,9 @@ TEST(LogGridView, showsNoDataToDisplayWhileItHasNoRow) {
     view.setModel(&model);
     view.resize(400, 200);
 
-    const auto dataArea = [&] {
-        return view.viewport()->grab().toImage().copy(0, 0, view.viewport()->width(), 30);
-    };
-    const QImage withText = dataArea();
-    const QRgb background = withText.pixel(0, 0);
-    bool drawn = false;
-    for (int y = 0; y < withText.height() && !drawn; ++y) {
-        for (int x = 0; x < withText.width() && !drawn; ++x) {
-            drawn = withText.pixel(x, y) != background;
-        }
-    }
-    EXPECT_TRUE(drawn);
+    const QImage dataArea =
+        view.viewport()->grab().toImage().copy(0, 0, view.viewport()->width(), 30);
+    EXPECT_TRUE(testing::isNotBlank(dataArea));
 }
 
 // A shown grid over a session made for searching the "Button Pressed" column.
@@ -168,12 +177,13 @@ class LogGridKeysTest : public ::testing::Test {
 protected:
     LogGridKeysTest() {
         std::filesystem::current_path(folder.path());
-        testing::writeEmployees(folder.path(), {{7, "Ann Lee"}});
-        testing::writeSession(folder / "BTN00001.DBF", {{7, 1, "Enter PIN", "Sign On"},
-                                                        {7, 4, "Order Type", "Dine In"},
-                                                        {7, 1, "Enter Item", "Burger"},
-                                                        {7, 4, "Order Type", "Delivery"},
-                                                        {7, 9, "", "Sign Off"}});
+        testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"7", "Ann Lee"}});
+        testing::writeSession(folder / "BTN00001.DBF",
+                              pressesOf({{"7", "1", "Enter PIN", "Sign On"},
+                                         {"7", "4", "Order Type", "Dine In"},
+                                         {"7", "1", "Enter Item", "Burger"},
+                                         {"7", "4", "Order Type", "Delivery"},
+                                         {"7", "9", "", "Sign Off"}}));
         tables.dbTovan.setDataPath(".\\");
         tables.copyEmployees();
         tables.copySession("BTN00001.DBF");
