@@ -97,7 +97,7 @@ bool isSkippedSessionFile(std::string_view fileName) {
 }
 
 int sessionNumber(std::string_view fileName) {
-    return StrToInt(fileName.size() > 3 ? fileName.substr(3, 5) : std::string_view());
+    return integerFromText(fileName.size() > 3 ? fileName.substr(3, 5) : std::string_view());
 }
 
 }  // namespace clavix

@@ -90,7 +90,7 @@ std::optional<int> parseInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int StrToInt(std::string_view text) {
+int integerFromText(std::string_view text) {
     const auto value = parseInteger(text);
     if (!value) {
         throw DbError("'" + std::string(text) + "' is not a valid integer value");

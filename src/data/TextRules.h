@@ -14,6 +14,6 @@ std::string toUpperAscii(std::string_view text);
 // trailing blank. Nothing when the text does not convert or leaves the 32-bit range.
 std::optional<int> parseInteger(std::string_view text);
 // As parseInteger, failing with "'%s' is not a valid integer value".
-int StrToInt(std::string_view text);
+int integerFromText(std::string_view text);
 
 }  // namespace clavix

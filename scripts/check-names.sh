@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Checks the names in src/ and tools/ against the house style (.clang-tidy), with the compile
+# commands of the given build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/asan}
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+    "${sources[@]/#/$PWD/}" > "$build/clang-tidy.log" 2>&1 || {
+    grep -E "(warning|error):" "$build/clang-tidy.log" | sort -u
+    echo "Names that break the house style: see above ($build/clang-tidy.log)."
+    exit 1
+}
+echo "Names: house style kept."
