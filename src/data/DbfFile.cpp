@@ -36,6 +36,20 @@ std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path) {
 DbfFile DbfFile::fromFile(ReadOnlyFile file) {
     DbfFile table(std::move(file));
     table.parseHeader();
+    // Reading by either length would show fields cut in the wrong places as if they were data.
+    if (!table.recordLengthProblem_.empty()) {
+        throw DbfFormatError(table.recordLengthProblem_);
+    }
+    return table;
+}
+
+std::optional<DbfFile> DbfFile::inspect(const std::filesystem::path& path) {
+    auto file = ReadOnlyFile::open(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    DbfFile table(std::move(*file));
+    table.parseHeader();
     return table;
 }
 
@@ -94,16 +108,48 @@ void DbfFile::parseHeader() {
         field.offset = offset;
         field.kind = kindOfFileField(field.type, field.width, field.decimals);
         offset += static_cast<std::size_t>(field.width);
-        if (offset > recordLength_) {
-            throw DbfFormatError("the field widths sum past the record length");
-        }
         fields_.push_back(std::move(field));
         at += kDescriptorSize;
     }
+    descriptorRecordLength_ = offset;
+    if (descriptorRecordLength_ != recordLength_) {
+        recordLengthProblem_ = "the header's record length (" + std::to_string(recordLength_) +
+                               ") differs from the field descriptors' (" +
+                               std::to_string(descriptorRecordLength_) + ")";
+        return;
+    }
 
     const std::uint64_t wholeRecords = (fileSize_ - headerLength_) / recordLength_;
-    recordCount_ =
+    const auto candidates =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(headerRecordCount_, wholeRecords));
+    recordCount_ = countBeforeReservedSpace(candidates);
+    endsAtReservedSpace_ = recordCount_ < candidates;
+}
+
+std::uint32_t DbfFile::countBeforeReservedSpace(std::uint32_t candidates) const {
+    constexpr std::size_t kScanBytes = 1 << 20;
+    const auto perBlock =
+        static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / recordLength_));
+    std::vector<char> block;
+    for (std::uint32_t first = 0; first < candidates; first += perBlock) {
+        const std::uint32_t wanted = std::min(perBlock, candidates - first);
+        block.resize(static_cast<std::size_t>(wanted) * recordLength_);
+        const std::size_t got =
+            file_.readAt(headerLength_ + static_cast<std::uint64_t>(first) * recordLength_, block) /
+            recordLength_;
+        for (std::size_t r = 0; r < got; ++r) {
+            const char* record = block.data() + r * recordLength_;
+            // A stored record starts with its deletion flag, a blank or "*", never NUL.
+            if (record[0] == '\0' &&
+                std::all_of(record, record + recordLength_, [](char c) { return c == '\0'; })) {
+                return first + static_cast<std::uint32_t>(r);
+            }
+        }
+        if (got < wanted) {
+            return first + static_cast<std::uint32_t>(got);
+        }
+    }
+    return candidates;
 }
 
 int DbfFile::fieldIndex(std::string_view name) const {

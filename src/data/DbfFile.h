@@ -31,13 +31,19 @@ struct DbfFieldDescriptor {
 // One xBase table file (dBase III / Clipper layout): header, field descriptors, fixed-width
 // records. The record count is fixed at open to the smaller of the header's count and the
 // whole records the file holds, so a file that the POS is appending to reads as a snapshot.
+// The records also end before the first record made of NUL bytes only: a writer that grows
+// its file ahead of writing leaves such space, and it is not data.
 class DbfFile {
 public:
-    // Nothing when the file cannot be opened at all; throws DbfFormatError when it is not a
-    // table of the expected layout.
+    // Nothing when the path is not a regular file or cannot be opened; throws DbfFormatError
+    // when it is not a table of the expected layout.
     static std::optional<DbfFile> open(const std::filesystem::path& path);
     // The same checks on a file already opened.
     static DbfFile fromFile(ReadOnlyFile file);
+    // As open, except that a header whose record length disagrees with the field descriptors
+    // is accepted so that it can be described: such a table has no records to read, and
+    // recordLengthProblem() says what disagrees.
+    static std::optional<DbfFile> inspect(const std::filesystem::path& path);
 
     std::uint8_t version() const { return version_; }
     int lastUpdateYear() const { return lastUpdate_[0] + 1900; }
@@ -45,8 +51,15 @@ public:
     int lastUpdateDay() const { return lastUpdate_[2]; }
     std::uint32_t headerRecordCount() const { return headerRecordCount_; }
     std::uint32_t recordCount() const { return recordCount_; }
+    // Whether the records end at a record of NUL bytes only, before the header's count and
+    // the file's size would end them.
+    bool endsAtReservedSpace() const { return endsAtReservedSpace_; }
     std::uint16_t headerLength() const { return headerLength_; }
     std::uint16_t recordLength() const { return recordLength_; }
+    // 1 + the sum of the field widths: the record length that the descriptors describe.
+    std::size_t descriptorRecordLength() const { return descriptorRecordLength_; }
+    // Empty when the header's record length matches the field descriptors.
+    const std::string& recordLengthProblem() const { return recordLengthProblem_; }
     std::uint64_t fileSize() const { return fileSize_; }
     const std::vector<DbfFieldDescriptor>& fields() const { return fields_; }
     // By name, ignoring ASCII letter case; -1 when absent.
@@ -60,6 +73,7 @@ public:
 private:
     explicit DbfFile(ReadOnlyFile file) : file_(std::move(file)) {}
     void parseHeader();
+    std::uint32_t countBeforeReservedSpace(std::uint32_t candidates) const;
 
     ReadOnlyFile file_;
     std::uint8_t version_ = 0;
@@ -68,6 +82,9 @@ private:
     std::uint32_t recordCount_ = 0;
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;
+    std::size_t descriptorRecordLength_ = 0;
+    std::string recordLengthProblem_;
+    bool endsAtReservedSpace_ = false;
     std::uint64_t fileSize_ = 0;
     std::vector<DbfFieldDescriptor> fields_;
 };

@@ -68,13 +68,9 @@ void DiskTable::Open() {
         throw DbError(name_ + " : Missing TableName property");
     }
     const std::string fullName = fullFileName();
-    const auto path = resolveIgnoringCase(toHostPath(fullName));
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error)) {
-        throw DbError("Table, file or directory does not exist.\rFile: " + fullName);
-    }
+    const std::filesystem::path path = existingTableFile(fullName);
     try {
-        file_ = DbfFile::open(*path);
+        file_ = DbfFile::open(path);
     } catch (const DbfFormatError&) {
         file_.reset();
     }
@@ -88,6 +84,15 @@ void DiskTable::Open() {
         throw;
     }
     First();
+}
+
+std::filesystem::path existingTableFile(const std::string& fullName) {
+    const auto path = resolveIgnoringCase(toHostPath(fullName));
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) {
+        throw DbError("Table, file or directory does not exist.\rFile: " + fullName);
+    }
+    return *path;
 }
 
 void DiskTable::bindFields() {

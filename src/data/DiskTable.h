@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ private:
     std::vector<char> record_;
     std::vector<Value> lookupValues_;
 };
+
+// The host path of the table file that a full file name names, letter case ignored; fails with
+// "Table, file or directory does not exist." when there is no regular file of that name.
+std::filesystem::path existingTableFile(const std::string& fullName);
 
 }  // namespace clavix
 

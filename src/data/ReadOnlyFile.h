@@ -14,7 +14,8 @@ namespace clavix {
 // platform calls for file access.
 class ReadOnlyFile {
 public:
-    // Nothing when the file cannot be opened.
+    // Nothing when the path is not a regular file (a folder, a FIFO, a device) or cannot be
+    // opened; never waits for another process.
     static std::optional<ReadOnlyFile> open(const std::filesystem::path& path);
 
     ReadOnlyFile(ReadOnlyFile&&) noexcept;

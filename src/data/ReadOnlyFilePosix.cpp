@@ -23,12 +23,17 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
+    // Opening a FIFO or a device waits for a writer or the device: only a regular file is
+    // opened, and without blocking in case something else took its place since the check.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
     auto handle = std::make_unique<Handle>();
-    handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle->fd < 0) {
         return std::nullopt;
     }
-    struct stat info {};
     if (::fstat(handle->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }

@@ -27,6 +27,10 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path
     if (handle->file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
+    // A device name (CON, COM1, a pipe) opens too, but reading it waits for input.
+    if (GetFileType(handle->file) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
     return ReadOnlyFile(std::move(handle));
 }
 

@@ -4,10 +4,30 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DbError.h"
 #include "HostPath.h"
 #include "TextRules.h"
 
 namespace clavix {
+
+namespace {
+
+[[noreturn]] void failToList(const std::string& folderText, const std::error_code& error) {
+    const std::string folder =
+        folderText.empty() ? std::filesystem::current_path().string() : folderText;
+    throw DbError("Cannot list the folder " + folder + ": " + error.message());
+}
+
+// A folder that is not there holds no session file, as a search in it finds none; one that is
+// there but cannot be read is a failure, or it would look like a store without sessions.
+void failUnlessAbsent(const std::string& folderText, const std::error_code& error) {
+    if (error && error != std::errc::no_such_file_or_directory &&
+        error != std::errc::not_a_directory) {
+        failToList(folderText, error);
+    }
+}
+
+}  // namespace
 
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
     // matches[j]: the pattern read so far matches the first j characters of the name.
@@ -60,18 +80,27 @@ std::vector<std::string> findSessionFiles(std::string_view locationFolder) {
         split == std::string::npos ? pattern : pattern.substr(split + 1);
 
     std::vector<std::string> names;
+    std::error_code error;
     const auto folder = folderText.empty() ? std::optional<std::filesystem::path>(".")
                                            : resolveIgnoringCase(toHostPath(folderText));
     if (!folder) {
+        (void)std::filesystem::status(toHostPath(folderText), error);
+        failUnlessAbsent(folderText, error);
         return names;
     }
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end;
-         it.increment(error)) {
+    std::filesystem::directory_iterator it(*folder, error);
+    if (error) {
+        failUnlessAbsent(folderText, error);
+        return names;
+    }
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         if (matchesWildcard(namePattern, name)) {
             names.push_back(std::move(name));
         }
+    }
+    if (error) {
+        failToList(folderText, error);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const std::string upperA = toUpperAscii(a);

@@ -15,7 +15,9 @@ inline constexpr std::string_view kSessionPattern = "BTN?????.DBF";
 // locationFolder followed directly by "BTN?????.DBF", letter case ignored, ordered by their
 // upper-cased names as the stores' file system yields them, so that the newest is last.
 // locationFolder is a Windows-style folder text; empty is the working directory. No separator
-// is inserted: a folder text without a trailing one names files in its parent folder.
+// is inserted: a folder text without a trailing one names files in its parent folder. A folder
+// that does not exist holds no names; one that exists but cannot be listed fails with
+// "Cannot list the folder ", the folder and the system's reason.
 std::vector<std::string> findSessionFiles(std::string_view locationFolder);
 
 // A session log as the session selector lists it.

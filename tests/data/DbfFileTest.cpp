@@ -100,6 +100,95 @@ TEST(DbfFile, readsTheWholeRecordsPresentAtOpen) {
     }
 }
 
+// A writer that grows its file ahead of writing leaves records of NUL bytes: reserved space,
+// where the records end.
+TEST(DbfFile, recordsEndBeforeTheFirstRecordOfNulBytes) {
+    TempFolder folder;
+    const std::string header = twoFieldTable(0).header();
+    const std::string real = twoFieldTable(1).bytes().substr(header.size(), 11);
+    const std::string nul(11, '\0');
+    std::string flaggedNul = nul;
+    flaggedNul[0] = ' ';
+    std::string nulFlagOnly = real;
+    nulFlagOnly[0] = '\0';
+    const auto withCount = [&](std::uint32_t count, const std::string& records) {
+        std::string bytes = header + records;
+        for (int i = 0; i < 4; ++i) {
+            putByte(bytes, 4 + static_cast<std::size_t>(i), count >> (8 * i));
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint32_t expected;
+        bool reserved;
+    };
+    std::string sparseTail;
+    for (int i = 0; i < 100'000; ++i) {
+        sparseTail += nul;
+    }
+    const Case cases[] = {
+        {"count 0xFFFFFFFF over zeros", withCount(0xFFFFFFFF, sparseTail), 0, true},
+        {"a grown tail", withCount(5, real + real + nul + nul + nul), 2, true},
+        {"a hole before more records", withCount(3, real + nul + real), 1, true},
+        {"a partial NUL record", withCount(3, real + real + std::string(5, '\0')), 2, false},
+        {"blank flag over NULs", withCount(2, real + flaggedNul), 2, false},
+        {"NUL flag before data", withCount(2, nulFlagOnly + real), 2, false},
+        {"header counts fewer than the NULs", withCount(1, real + nul), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeBytes("T.DBF", c.bytes);
+        const auto file = DbfFile::open(folder / "T.DBF");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->recordCount(), c.expected);
+        EXPECT_EQ(file->endsAtReservedSpace(), c.reserved);
+        std::vector<char> buffer;
+        EXPECT_EQ(file->readRecords(0, 0xFFFFFFFF, buffer), c.expected);
+    }
+}
+
+// Reading by either length would cut the fields in the wrong places, so a table whose header
+// and field descriptors disagree on the record length is not read; it can still be described.
+TEST(DbfFile, refusesARecordLengthThatDisagreesWithTheFields) {
+    TempFolder folder;
+    const std::string good = twoFieldTable(3).bytes();
+    struct Case {
+        const char* what;
+        unsigned recordLength;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"longer than the file allows", 0xFFFF,
+         "the header's record length (65535) differs from the field descriptors' (11)"},
+        {"one byte longer", 12,
+         "the header's record length (12) differs from the field descriptors' (11)"},
+        {"shorter", 10, "the header's record length (10) differs from the field descriptors' (11)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        putWord(bytes, 10, c.recordLength);
+        folder.writeBytes("T.DBF", bytes);
+        try {
+            (void)DbfFile::open(folder / "T.DBF");
+            ADD_FAILURE() << "opened";
+        } catch (const DbfFormatError& error) {
+            EXPECT_EQ(error.what(), c.problem);
+        }
+        const auto described = DbfFile::inspect(folder / "T.DBF");
+        ASSERT_TRUE(described);
+        EXPECT_EQ(described->recordLengthProblem(), c.problem);
+        EXPECT_EQ(described->fields().size(), 2u);
+        EXPECT_EQ(described->recordCount(), 0u);
+        std::vector<char> buffer;
+        EXPECT_EQ(described->readRecords(0, 10, buffer), 0u);
+    }
+    folder.writeBytes("T.DBF", good);
+    EXPECT_EQ(DbfFile::inspect(folder / "T.DBF")->recordLengthProblem(), "");
+}
+
 // The POS keeps appending while we read: what was there at open is what we read.
 TEST(DbfFile, appendsAfterOpenAreNotSeenAndWritersAreNotLocked) {
     TempFolder folder;

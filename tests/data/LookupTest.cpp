@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,84 @@ TEST(SessionLoad, failedEmployeeCopyLeavesFixedRowsUnappended) {
     folder.writeBytes("EMPLOYEE.DBF", "junk");
     EXPECT_THROW(tables.copyEmployees(), DbError);
     EXPECT_FALSE(tables.tblEmp.isActive());
+}
+
+// Damaged session files either load what they really hold or fail with the usual message.
+TEST(SessionLoad, damagedLayoutsLoadTheirRealRecordsOrFail) {
+    TempFolder folder;
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann"}});
+    const tools::DbfWriter writer = testing::sessionWriter({PressRecord{}, PressRecord{}});
+    const std::string good = writer.bytes();
+    const std::size_t recordLength = writer.recordLength();
+    const std::size_t recordsEnd = good.size() - 1;
+
+    std::string grownTail = good.substr(0, recordsEnd) + std::string(3 * recordLength, '\0');
+    grownTail[4] = 5;
+    std::string hugeCount = good.substr(0, recordsEnd) + std::string(1000 * recordLength, '\0');
+    for (std::size_t at = 4; at < 8; ++at) {
+        hugeCount[at] = '\xFF';
+    }
+    std::string longRecords = good;
+    longRecords[10] = '\xFF';
+    longRecords[11] = '\xFF';
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string outcome;  // the row count, or the error
+    };
+    const std::string unable = "Unable to open table: " + folder.path().string() + "/BTN00001.DBF";
+    const Case cases[] = {
+        {"records then reserved NULs", grownTail, "2"},
+        {"count 0xFFFFFFFF over NULs", hugeCount, "2"},
+        {"record length past the file", longRecords, unable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeBytes("BTN00001.DBF", c.bytes);
+        LogTables tables;
+        tables.dbTovan.setDataPath(folder.path().string());
+        tables.copyEmployees();
+        try {
+            tables.copySession("BTN00001.DBF");
+            ASSERT_EQ(std::to_string(tables.vtblBTN.RecordCount()), c.outcome);
+            EXPECT_EQ(cell(tables, 1, "EMP_NAME"), Value::text("Ann"));
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.what(), c.outcome);
+        }
+    }
+}
+
+// A writer that raises the record count before it fills the fields shows a half-filled last
+// record to a load at that moment; nothing tells it from a real one. A reload shows it whole.
+TEST(SessionLoad, aHalfWrittenLastRecordIsWholeAfterAReload) {
+    TempFolder folder;
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann"}});
+    PressRecord last;
+    last.button = "Cappuccino";
+    const std::string whole = testing::sessionWriter({PressRecord{}, last}).bytes();
+    const tools::DbfWriter first = testing::sessionWriter({PressRecord{}});
+    std::string halfWritten = whole;
+    const std::size_t lastStart = first.header().size() + first.recordLength();
+    std::fill(halfWritten.begin() + static_cast<std::ptrdiff_t>(lastStart) + 20,
+              halfWritten.end() - 1, '\0');
+
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    folder.writeBytes("BTN00001.DBF", halfWritten);
+    tables.copyEmployees();
+    tables.copySession("BTN00001.DBF");
+    ASSERT_EQ(tables.vtblBTN.RecordCount(), 2u);
+    EXPECT_NE(cell(tables, 1, "BTN_NAME"), Value::text("Cappuccino"));
+
+    folder.writeBytes("BTN00001.DBF", whole);
+    tables.dbTovan.CloseDataSets();
+    tables.copyEmployees();
+    tables.copySession("BTN00001.DBF");
+    ASSERT_EQ(tables.vtblBTN.RecordCount(), 2u);
+    EXPECT_EQ(cell(tables, 1, "BTN_NAME"), Value::text("Cappuccino"));
+    EXPECT_EQ(cell(tables, 1, "EMP_NAME"), Value::text("Ann"));
+    EXPECT_EQ(cell(tables, 1, "TRANS_TYPE"), Value::text("Tabs"));
 }
 
 TEST(SessionLoad, modeNamesSurviveLoadsAndFolderChanges) {

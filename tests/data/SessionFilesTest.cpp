@@ -5,7 +5,9 @@
 
 #include "DbError.h"
 #include "SessionFiles.h"
+#include "SessionFixture.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 namespace clavix {
 namespace {
@@ -33,6 +35,47 @@ TEST(SessionFiles, listsMatchingNamesByUpperCasedName) {
 
     std::filesystem::current_path(folder.path());
     EXPECT_EQ(findSessionFiles(""), expected);
+}
+
+// A folder that cannot be listed is a failure, never a folder without sessions; a folder that
+// is not there holds none.
+TEST(SessionFiles, aFolderThatCannotBeListedFails) {
+    TempFolder folder;
+    testing::writeSession(folder / "BTN00001.DBF", {testing::PressRecord{}});
+    std::filesystem::create_directory(folder / "LOCKED");
+    folder.writeBytes("LOCKED/BTN00001.DBF", "");
+    std::filesystem::create_directory(folder / "OUTER");
+    std::filesystem::create_directory(folder / "OUTER/INNER");
+    std::filesystem::create_symlink("LOOP", folder / "LOOP");
+    const auto noAccess = std::filesystem::perms::none;
+    std::filesystem::permissions(folder / "LOCKED", noAccess);
+    std::filesystem::permissions(folder / "OUTER", noAccess);
+
+    const std::string root = folder.folderText();
+    const std::pair<std::string, std::string> cases[] = {
+        {root + "LOCKED\\", "Cannot list the folder " + root + "LOCKED\\: Permission denied"},
+        {root + "OUTER\\INNER\\",
+         "Cannot list the folder " + root + "OUTER\\INNER\\: Permission denied"},
+        {root + "LOOP\\",
+         "Cannot list the folder " + root + "LOOP\\: Too many levels of symbolic links"},
+        {root + "MISSING\\", "0"},
+        {root + "BTN00001.DBF\\", "0"},
+        {root, "1"},
+    };
+    for (const auto& [folderText, outcome] : cases) {
+        SCOPED_TRACE(folderText);
+        // Run without root's right to read any folder.
+        const std::string result = testing::runUnprivileged([&folderText = folderText] {
+            try {
+                return std::to_string(findSessionFiles(folderText).size());
+            } catch (const DbError& error) {
+                return std::string(error.what());
+            }
+        });
+        EXPECT_EQ(result, outcome);
+    }
+    std::filesystem::permissions(folder / "LOCKED", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(folder / "OUTER", std::filesystem::perms::owner_all);
 }
 
 TEST(SessionFiles, skipsOnlyTheTwoReservedNamesExactly) {

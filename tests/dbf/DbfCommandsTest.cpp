@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "Cp1252.h"
 #include "DbError.h"
 #include "DbfCommands.h"
 #include "DumpFormat.h"
+#include "Fifo.h"
 #include "SessionFixture.h"
+#include "Unprivileged.h"
 
 namespace clavix {
 namespace {
@@ -59,6 +63,104 @@ TEST(DbfCommands, dumpPrintsEveryFieldOfEveryRecord) {
     }
 }
 
+std::string commandOutcome(void (*command)(const std::string&, std::ostream&),
+                           const std::string& fileName) {
+    std::ostringstream out;
+    try {
+        command(fileName, out);
+        return out.str();
+    } catch (const DbError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+// The tool gives the viewer's messages, and nothing that is not a table keeps it waiting.
+TEST(DbfCommands, infoAndDumpOfWhatIsNoTableFailWithTheViewersMessage) {
+    TempFolder folder;
+    const testing::Fifo fifo(folder / "BTN00001.DBF");
+    std::filesystem::create_directory(folder / "BTN00002.DBF");
+    std::filesystem::current_path(folder.path());
+    const std::string full = folder.path().string() + "/";
+    const std::pair<std::string, std::string> cases[] = {
+        {full + "BTN00001.DBF", full + "BTN00001.DBF"},  // a FIFO
+        {full + "BTN00002.DBF", full + "BTN00002.DBF"},  // a folder
+        {full + "MISSING.DBF", full + "MISSING.DBF"},
+        {"MISSING.DBF", full + "MISSING.DBF"},
+    };
+    for (const auto& command : {printInfo, printDump}) {
+        for (const auto& [given, shown] : cases) {
+            SCOPED_TRACE(given);
+            std::string outcome;
+            EXPECT_TRUE(fifo.returnsByItself(
+                [&, &given = given] { outcome = commandOutcome(command, given); }));
+            EXPECT_EQ(outcome, "error: Table, file or directory does not exist.\rFile: " + shown);
+        }
+    }
+}
+
+// Damaged layouts: info tells what is wrong, dump shows only real records or refuses.
+TEST(DbfCommands, infoTellsWhereTheHeaderAndTheRecordsDisagree) {
+    TempFolder folder;
+    const tools::DbfWriter writer({{"NAME", 'C', 3, 0}});
+    tools::DbfWriter twoRecords = writer;
+    twoRecords.addRecord({"abc"});
+    twoRecords.addRecord({"def"});
+    twoRecords.setEndMarker(false);
+    std::string grownTail = twoRecords.bytes() + std::string(12, '\0');
+    grownTail[4] = 5;
+    std::string longRecords = twoRecords.bytes();
+    longRecords[10] = 9;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string info;
+        std::string dump;
+    };
+    const std::string name = folder.path().string() + "/T.DBF";
+    const Case cases[] = {
+        {"reserved NUL records", grownTail,
+         "Records in header: 5\nRecords in file: 2\nHeader length: 65\nRecord length: 4\n"
+         "Fields: 1\n"
+         "Warning: the records end at record 3, the first made of NUL bytes only (space the "
+         "writer reserved)\n",
+         "NAME\nabc\ndef\n"},
+        {"record length unlike the fields", longRecords,
+         "Records in header: 2\nRecords in file: 0\nHeader length: 65\nRecord length: 9\n"
+         "Fields: 1\n"
+         "Warning: the header's record length (9) differs from the field descriptors' (4); no "
+         "record is read and the viewer refuses the table\n",
+         "error: the header's record length (9) differs from the field descriptors' (4)\n"
+         "Unable to open table: " +
+             name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeBytes("T.DBF", c.bytes);
+        const std::string info = commandOutcome(printInfo, name);
+        const auto facts = info.find("Records in header:");
+        ASSERT_NE(facts, std::string::npos) << info;
+        EXPECT_EQ(info.substr(facts, info.find("#\t") - facts), c.info);
+        EXPECT_EQ(commandOutcome(printDump, name), c.dump);
+    }
+}
+
+// Field names are Windows-1252 like the values, and the output is UTF-8 throughout.
+TEST(DbfCommands, fieldNamesAreWrittenAsUtf8) {
+    TempFolder folder;
+    tools::DbfWriter writer({{"CAF\xC9", 'C', 3, 0}, {"PRIX\x80", '\xE9', 2, 0}});
+    writer.addRecord({"cr\xE8", "ab"});
+    writer.writeTo(folder / "T.DBF");
+    const std::string name = (folder / "T.DBF").string();
+
+    const std::string dump = commandOutcome(printDump, name);
+    EXPECT_EQ(dump, "CAF\xC3\x89\tPRIX\xE2\x82\xAC\ncr\xC3\xA8\tab\n");
+    const std::string info = commandOutcome(printInfo, name);
+    EXPECT_TRUE(isValidUtf8(info)) << info;
+    EXPECT_NE(info.find("\n2\tPRIX\xE2\x82\xAC\t\xC3\xA9\t2\t0\t4\t(unknown)\n"), std::string::npos)
+        << info;
+}
+
 TEST(DbfCommands, dumpShowsWholeBinaryIntegers) {
     TempFolder folder;
     tools::DbfWriter writer({{"QTY", 'I', 4, 0}, {"NAME", 'C', 3, 0}});
@@ -93,6 +195,38 @@ TEST(DbfCommands, loadSummarisesTheLastListedSession) {
               "2026-12-11\t10:00:00\t5\t1\t100\t2\t1\t7\tEnter Item\tFlat White\tAnn\tTabs\n");
     EXPECT_THROW(printLoad(folder.path().string(), std::string("BTN00000.DBF"), true, out, notes),
                  DbError);
+}
+
+// A folder that cannot be listed fails the load, so the tool exits with 1; one without
+// sessions is a note only.
+TEST(DbfCommands, loadOfAFolderThatCannotBeListedFails) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "EMPTY");
+    std::filesystem::create_directory(folder / "LOCKED");
+    std::filesystem::permissions(folder / "LOCKED", std::filesystem::perms::none);
+    std::filesystem::create_symlink("LOOP", folder / "LOOP");
+    const std::string root = folder.path().string() + "/";
+    const std::pair<std::string, std::string> cases[] = {
+        {root + "LOCKED", "Cannot list the folder " + root + "LOCKED/: Permission denied"},
+        {root + "LOOP",
+         "Cannot list the folder " + root + "LOOP/: Too many levels of symbolic links"},
+        {root + "EMPTY", "No session files in " + root + "EMPTY\n"},
+    };
+    for (const auto& [given, outcome] : cases) {
+        SCOPED_TRACE(given);
+        const std::string result = testing::runUnprivileged([&given = given] {
+            std::ostringstream out;
+            std::ostringstream notes;
+            try {
+                printLoad(given, std::nullopt, true, out, notes);
+                return notes.str();
+            } catch (const DbError& error) {
+                return std::string(error.what());
+            }
+        });
+        EXPECT_EQ(result, outcome);
+    }
+    std::filesystem::permissions(folder / "LOCKED", std::filesystem::perms::owner_all);
 }
 
 TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "DiskTable.h"
 #include "DumpFormat.h"
 #include "FieldReader.h"
 #include "HostPath.h"
@@ -18,16 +20,28 @@ namespace clavix {
 
 namespace {
 
-DbfFile openFile(const std::string& fileName) {
-    const auto path = resolveIgnoringCase(toHostPath(fileName));
+enum class Layout { MustRead, MayDisagree };
+
+// The name as the viewer's messages give it: a relative name is completed with the working
+// directory.
+std::string fullName(const std::string& fileName) {
+    return toHostPath(fileName).is_absolute()
+               ? fileName
+               : (std::filesystem::current_path() / fileName).string();
+}
+
+DbfFile openFile(const std::string& fileName, Layout layout) {
+    const std::string name = fullName(fileName);
+    const std::filesystem::path path = existingTableFile(name);
     try {
-        std::optional<DbfFile> file = path ? DbfFile::open(*path) : std::nullopt;
+        std::optional<DbfFile> file =
+            layout == Layout::MustRead ? DbfFile::open(path) : DbfFile::inspect(path);
         if (!file) {
-            throw DbError("Cannot open file: " + fileName);
+            throw DbError("Unable to open table: " + name);
         }
         return std::move(*file);
     } catch (const DbfFormatError& error) {
-        throw DbError(std::string(error.what()) + "\nUnable to open table: " + fileName);
+        throw DbError(std::string(error.what()) + "\nUnable to open table: " + name);
     }
 }
 
@@ -99,7 +113,7 @@ bool endsWithSeparator(std::string_view folder) {
 }  // namespace
 
 void printInfo(const std::string& fileName, std::ostream& out) {
-    const DbfFile file = openFile(fileName);
+    const DbfFile file = openFile(fileName, Layout::MayDisagree);
     char version[8];
     std::snprintf(version, sizeof version, "0x%02X", file.version());
     out << "File: " << fileName << '\n'
@@ -111,22 +125,30 @@ void printInfo(const std::string& fileName, std::ostream& out) {
         << "Header length: " << file.headerLength() << '\n'
         << "Record length: " << file.recordLength() << '\n'
         << "Fields: " << file.fields().size() << '\n';
+    if (!file.recordLengthProblem().empty()) {
+        out << "Warning: " << file.recordLengthProblem()
+            << "; no record is read and the viewer refuses the table\n";
+    }
+    if (file.endsAtReservedSpace()) {
+        out << "Warning: the records end at record " << file.recordCount() + 1
+            << ", the first made of NUL bytes only (space the writer reserved)\n";
+    }
     out << dumpLine({"#", "Name", "Type", "Width", "Decimals", "Offset", "Reads as"});
     int number = 1;
     for (const DbfFieldDescriptor& field : file.fields()) {
-        out << dumpLine({std::to_string(number++), field.name, std::string(1, field.type),
-                         std::to_string(field.width), std::to_string(field.decimals),
-                         std::to_string(field.offset),
+        out << dumpLine({std::to_string(number++), dumpText(field.name),
+                         dumpText(std::string_view(&field.type, 1)), std::to_string(field.width),
+                         std::to_string(field.decimals), std::to_string(field.offset),
                          field.kind ? std::string(kindName(*field.kind)) : "(unknown)"});
     }
 }
 
 void printDump(const std::string& fileName, std::ostream& out) {
-    const DbfFile file = openFile(fileName);
+    const DbfFile file = openFile(fileName, Layout::MustRead);
     const auto& fields = file.fields();
     std::vector<std::string> cells;
     for (const DbfFieldDescriptor& field : fields) {
-        cells.push_back(field.name);
+        cells.push_back(dumpText(field.name));
     }
     out << dumpLine(cells);
 

@@ -37,9 +37,13 @@ std::string dumpCell(const Value& value) {
         return "\\N";
     }
     if (value.isText()) {
-        return escaped(cp1252ToUtf8(value.asText()));
+        return dumpText(value.asText());
     }
     return value.AsString();
+}
+
+std::string dumpText(std::string_view stored) {
+    return escaped(cp1252ToUtf8(stored));
 }
 
 std::string dumpLine(const std::vector<std::string>& cells) {

@@ -12,6 +12,9 @@ namespace clavix {
 // UTF-8 with backslash, tab, CR and LF escaped; no value as \N.
 std::string dumpCell(const Value& value);
 
+// A stored Windows-1252 text (a field name, a type letter) as a dump cell.
+std::string dumpText(std::string_view stored);
+
 // The cells joined by tabs, ending in a line feed.
 std::string dumpLine(const std::vector<std::string>& cells);
 
