@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -293,6 +294,32 @@ TEST_F(LocationTest, aLocationWithoutSessionsEmptiesTheStatusAndLoadsNothing) {
     EXPECT_EQ(frmMain.locationFolder(), "FITZ");
     EXPECT_EQ(probe->loads().size(), 1u);
     EXPECT_TRUE(errorBoxes.shown().empty());
+}
+
+// A folder that cannot be listed is no folder without sessions: the error box says which and
+// why, and nothing is loaded.
+TEST_F(LocationTest, aLocationFolderThatCannotBeListedShowsWhy) {
+    std::filesystem::create_symlink("LOOP", dataFolder / "LOOP");
+    const auto locked = folder("LOCKED");
+    writeSession(locked / "BTN00001.DBF", presses(1));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    writeLocations(dataFolder.path(),
+                   {{"Northcote", "NORTH\\"}, {"Loop", "LOOP\\"}, {"Locked", "LOCKED\\"}});
+    TfrmMain& frmMain = start();
+
+    QStringList expected = {"Cannot list the folder LOOP\\: Too many levels of symbolic links."};
+    choose(*frmMain.comboLocations, 1);
+    // Root reads any folder.
+    if (::geteuid() != 0) {
+        choose(*frmMain.comboLocations, 2);
+        expected << "Cannot list the folder LOCKED\\: Permission denied.";
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(errorBoxes.texts(), expected);
+    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_EQ(gridRows(frmMain), 0);
+    EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
+    EXPECT_EQ(probe->loads().size(), 1u);
 }
 
 TEST_F(LocationTest, aLocationWithoutFolderIsReadByItsName) {
