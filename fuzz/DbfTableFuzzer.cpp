@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::string_view kFolderPrefix = "clavix-fuzz-";
 constexpr int kMaxNames = 64;
+constexpr int kMaxCursorRecords = 1000;
 
 bool processIsGone(std::string_view pidText) {
     try {
@@ -140,30 +141,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const WorkFolder work;
     const std::filesystem::path folder = work.fresh();
     Input input(data, size);
-    for (const char* name : {"BTN00001.DBF", "EMPLOYEE.DBF", "ESTBCNFG.DBF"}) {
+    // The employee table in another letter case, as files copied from a Windows share arrive.
+    for (const char* name : {"BTN00001.DBF", "Employee.dbf", "ESTBCNFG.DBF"}) {
         writeFile(folder / name, input.part());
     }
     linkNames(folder, input.rest());
     const std::string folderText = folder.string() + "/";
 
+    std::ostringstream sink;
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(folderText);
+    // As the viewer reads its location list: through the working copy's cursor.
     tolerateErrors([&] {
         const clavix::ClosesOnExit closer(tables.tblESTBCNFG);
         tables.tblESTBCNFG.Open();
-        tables.vtblESTBCNFG.Open();
-        tables.vtblESTBCNFG.Assign(tables.tblESTBCNFG);
+        if (!tables.tblESTBCNFG.IsEmpty()) {
+            clavix::WorkingTable& locations = tables.vtblESTBCNFG;
+            locations.Open();
+            locations.Assign(tables.tblESTBCNFG);
+            for (locations.First(); !locations.Eof(); locations.Next()) {
+                sink << locations.Fields(0).AsString() << locations.Fields(1).AsString();
+            }
+        }
     });
     tolerateErrors([&] { tables.copyEmployees(); });
     tolerateErrors([&] { tables.copySession("BTN00001.DBF"); });
+    // The disk table's own cursor, which evaluates the lookups record by record.
+    tolerateErrors([&] {
+        const clavix::ClosesOnExit closer(tables.tblBTN);
+        tables.tblBTN.Open();
+        for (int record = 0; record < kMaxCursorRecords && !tables.tblBTN.Eof(); ++record) {
+            for (int field = 0; field < 12; ++field) {
+                sink << tables.tblBTN.Fields(field).AsString();
+            }
+            tables.tblBTN.Next();
+        }
+    });
 
-    std::ostringstream sink;
     tolerateErrors([&] {
         clavix::listSessions(folderText, [&](const clavix::SessionEntry& entry) {
             sink << entry.shownText << entry.fileName;
         });
     });
     tolerateErrors([&] { clavix::printLoad(folderText, std::nullopt, false, sink, sink); });
+    tolerateErrors(
+        [&] { clavix::printLoad(folderText, std::string("BTN00001.DBF"), true, sink, sink); });
     const std::string session = (folder / "BTN00001.DBF").string();
     tolerateErrors([&] { clavix::printInfo(session, sink); });
     tolerateErrors([&] { clavix::printDump(session, sink); });

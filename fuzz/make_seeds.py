@@ -47,7 +47,8 @@ def press_by(employee, mode):
 session = table(SESSION, [(False, press), (True, press_by("    ", "   1")),
                           (False, ["        "] + press[1:5] + ["****"] + press[6:]),
                           (False, press_by("   0", "   3")), (False, press_by("9999", "   4")),
-                          (False, press_by("   1", "   7")), (False, press_by("  42", "   2"))])
+                          (False, press_by("   1", "   7")), (False, press_by("  42", "   2")),
+                          (False, ["20240229"] + press[1:])])
 nul_tail = bytearray(table(SESSION, [(False, press), (False, press)], count=0xFFFFFFFF,
                            marker=False) + bytes(3 * 103))
 long_records = bytearray(session)
@@ -74,6 +75,13 @@ seeds = {
                ("PRICE", "F", 8, 2), ("X", "Q", 3, 0)],
               [(False, ["T", "         1", "\x01\x00\x00\x00", "   12.50", "abc"])],
               version=0x83)),
+    "session-binary-numbers.bin": seed(
+        table([(n, "I", 4, 0) if n in ("BTN_EMP", "BTN_TYPE") else (n, k, w, d)
+               for n, k, w, d in SESSION],
+              [(False, ["20261211", "10:00:01", "\x05\x00\x00\x00", "   1", "       100",
+                        "\x02\x00\x00\x00", "   1", "         7", "Enter Item", "Latte"]),
+               (False, ["20261211", "10:00:02", "\xff\xff\x00\x00", "   1", "       100",
+                        "\x00\x00\x01\x00", "   1", "         8", "Enter Item", "Mocha"])])),
     "names-not-numbers.bin": seed(session, "BTN00001.DBF\nBTN12.DBF\nBTN0x01F.DBF\nBTNé.DBF\n"),
     "no-employees.bin": seed(session, "", b"", b""),
 }
