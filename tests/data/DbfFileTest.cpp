@@ -67,12 +67,15 @@ TEST(DbfFile, refusesDamagedHeaders) {
     EXPECT_EQ(DbfFile::open(folder / "MISSING.DBF"), std::nullopt);
 }
 
+// The records end where the header's count, the file's size or a record of NUL bytes only
+// ends them: a writer that grows its file ahead of writing leaves such reserved space.
 TEST(DbfFile, readsTheWholeRecordsPresentAtOpen) {
     TempFolder folder;
     struct Case {
         const char* what;
         std::string bytes;
         std::uint32_t expected;
+        bool reserved = false;
     };
     tools::DbfWriter overCount = twoFieldTable(3);
     overCount.setHeaderRecordCount(1000);
@@ -81,29 +84,7 @@ TEST(DbfFile, readsTheWholeRecordsPresentAtOpen) {
     tools::DbfWriter noMarker = twoFieldTable(3);
     noMarker.setEndMarker(false);
     const std::string full = twoFieldTable(3).bytes();
-    const Case cases[] = {
-        {"as written", full, 3},
-        {"header counts more than the file holds", overCount.bytes(), 3},
-        {"header counts fewer", underCount.bytes(), 2},
-        {"no end marker", noMarker.bytes(), 3},
-        {"partial trailing record", full.substr(0, full.size() - 5), 2},
-        {"no records", twoFieldTable(0).bytes(), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        folder.writeBytes("T.DBF", c.bytes);
-        const auto file = DbfFile::open(folder / "T.DBF");
-        ASSERT_TRUE(file);
-        EXPECT_EQ(file->recordCount(), c.expected);
-        std::vector<char> buffer;
-        EXPECT_EQ(file->readRecords(0, 100, buffer), c.expected);
-    }
-}
 
-// A writer that grows its file ahead of writing leaves records of NUL bytes: reserved space,
-// where the records end.
-TEST(DbfFile, recordsEndBeforeTheFirstRecordOfNulBytes) {
-    TempFolder folder;
     const std::string header = twoFieldTable(0).header();
     const std::string real = twoFieldTable(1).bytes().substr(header.size(), 11);
     const std::string nul(11, '\0');
@@ -118,24 +99,25 @@ TEST(DbfFile, recordsEndBeforeTheFirstRecordOfNulBytes) {
         }
         return bytes;
     };
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::uint32_t expected;
-        bool reserved;
-    };
-    std::string sparseTail;
+    std::string zeros;
     for (int i = 0; i < 100'000; ++i) {
-        sparseTail += nul;
+        zeros += nul;
     }
+
     const Case cases[] = {
-        {"count 0xFFFFFFFF over zeros", withCount(0xFFFFFFFF, sparseTail), 0, true},
+        {"as written", full, 3},
+        {"header counts more than the file holds", overCount.bytes(), 3},
+        {"header counts fewer", underCount.bytes(), 2},
+        {"no end marker", noMarker.bytes(), 3},
+        {"partial trailing record", full.substr(0, full.size() - 5), 2},
+        {"no records", twoFieldTable(0).bytes(), 0},
+        {"count 0xFFFFFFFF over zeros", withCount(0xFFFFFFFF, zeros), 0, true},
         {"a grown tail", withCount(5, real + real + nul + nul + nul), 2, true},
         {"a hole before more records", withCount(3, real + nul + real), 1, true},
-        {"a partial NUL record", withCount(3, real + real + std::string(5, '\0')), 2, false},
-        {"blank flag over NULs", withCount(2, real + flaggedNul), 2, false},
-        {"NUL flag before data", withCount(2, nulFlagOnly + real), 2, false},
-        {"header counts fewer than the NULs", withCount(1, real + nul), 1, false},
+        {"a partial NUL record", withCount(3, real + real + std::string(5, '\0')), 2},
+        {"blank flag over NULs", withCount(2, real + flaggedNul), 2},
+        {"NUL flag before data", withCount(2, nulFlagOnly + real), 2},
+        {"header counts fewer than the NULs", withCount(1, real + nul), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
