@@ -11,12 +11,6 @@ namespace clavix {
 
 namespace {
 
-void requireColumn(int column) {
-    if (column < 0 || column >= static_cast<int>(gridColumns.size())) {
-        throw std::invalid_argument("There is no grid column " + std::to_string(column));
-    }
-}
-
 QString valueTextOf(const Value& value) {
     return value.isNull() ? QStringLiteral("blank") : displayText(value);
 }
@@ -32,7 +26,7 @@ QString joinedValueTexts(const std::vector<Value>& values) {
 }  // namespace
 
 FilterCondition FilterCondition::compare(int column, FilterOperator op, Value value) {
-    requireColumn(column);
+    requireGridColumn(column);
     if (op > FilterOperator::NotLike) {
         throw std::invalid_argument("The operator takes more than one value");
     }
@@ -53,7 +47,7 @@ FilterCondition FilterCondition::notBlank(int column) {
 }
 
 FilterCondition FilterCondition::between(int column, Value low, Value high, bool negated) {
-    requireColumn(column);
+    requireGridColumn(column);
     FilterCondition condition{column,
                               negated ? FilterOperator::NotBetween : FilterOperator::Between,
                               {std::move(low), std::move(high)},
@@ -64,7 +58,7 @@ FilterCondition FilterCondition::between(int column, Value low, Value high, bool
 }
 
 FilterCondition FilterCondition::in(int column, std::vector<Value> values, bool negated) {
-    requireColumn(column);
+    requireGridColumn(column);
     if (values.empty()) {
         throw std::invalid_argument("An in condition needs at least one value");
     }
@@ -78,7 +72,7 @@ FilterCondition FilterCondition::in(int column, std::vector<Value> values, bool 
 }
 
 FilterCondition FilterCondition::inPeriod(int column, DatePeriod period) {
-    requireColumn(column);
+    requireGridColumn(column);
     if (gridColumns[static_cast<std::size_t>(column)].fieldName != "BTN_DATE") {
         throw std::invalid_argument("Relative dates apply to the Date column only");
     }
@@ -118,18 +112,14 @@ QString operatorSymbol(FilterOperator op) {
 }
 
 QString columnCaption(int column) {
-    requireColumn(column);
+    requireGridColumn(column);
     const auto caption = gridColumns[static_cast<std::size_t>(column)].caption;
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-void requireKnownColumns(const FilterGroup& group) {
-    for (const FilterNode& child : group.children) {
-        if (child.isGroup()) {
-            requireKnownColumns(child.group());
-        } else {
-            requireColumn(child.condition().column);
-        }
+void requireGridColumn(int column) {
+    if (column < 0 || column >= static_cast<int>(gridColumns.size())) {
+        throw std::invalid_argument("There is no grid column " + std::to_string(column));
     }
 }
 

@@ -100,7 +100,7 @@ QString operatorSymbol(FilterOperator op);
 // not one of gridColumns.
 QString columnCaption(int column);
 
-// Throws std::invalid_argument when a condition of the tree names no grid column.
-void requireKnownColumns(const FilterGroup& group);
+// Throws std::invalid_argument for a number that is no index into gridColumns.
+void requireGridColumn(int column);
 
 }  // namespace clavix

@@ -8,6 +8,7 @@
 
 #include "DisplayText.h"
 #include "FilterDescription.h"
+#include "FilterValidation.h"
 #include "GridColumns.h"
 
 namespace clavix {
@@ -53,7 +54,7 @@ QString LogGridEngine::filterDescription() const {
 }
 
 void LogGridEngine::changeCriteria(FilterCriteria criteria, bool remember) {
-    requireKnownColumns(criteria.root);
+    validateFilter(criteria.root);
     if (remember) {
         recentFilters_.remember(criteria.root);
     }
@@ -68,6 +69,12 @@ void LogGridEngine::setFilter(FilterGroup root) {
 }
 
 void LogGridEngine::setColumnConditions(int column, FilterGroup conditions) {
+    requireGridColumn(column);
+    validateFilter(conditions);
+    if (!conditions.children.empty() && !isColumnNode(FilterNode(conditions), column)) {
+        throw std::invalid_argument("The conditions for " + columnCaption(column).toStdString() +
+                                    " are on another column");
+    }
     FilterCriteria criteria = criteria_;
     clavix::checkColumnAll(criteria, column);
     const bool negated =
@@ -96,22 +103,26 @@ void LogGridEngine::applyRecentFilter(std::size_t index) {
 }
 
 std::vector<FilterListEntry> LogGridEngine::columnFilterList(int column) const {
+    requireGridColumn(column);
     return clavix::columnFilterList(columns_, column, criteria_);
 }
 
 void LogGridEngine::checkColumnValues(int column, const std::vector<Value>& values) {
+    requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnValues(criteria, column, values);
     changeCriteria(std::move(criteria), true);
 }
 
 void LogGridEngine::checkColumnNonBlanks(int column) {
+    requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnNonBlanks(criteria, column);
     changeCriteria(std::move(criteria), true);
 }
 
 void LogGridEngine::checkColumnAll(int column) {
+    requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnAll(criteria, column);
     changeCriteria(std::move(criteria), true);
@@ -130,9 +141,7 @@ void LogGridEngine::setClock(std::function<Date()> today, int firstDayOfWeek) {
 
 void LogGridEngine::setGrouping(std::vector<int> columns) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i] < 0 || columns[i] >= static_cast<int>(gridColumns.size())) {
-            throw std::invalid_argument("There is no grid column " + std::to_string(columns[i]));
-        }
+        requireGridColumn(columns[i]);
         if (std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(i),
                       columns[i]) != columns.begin() + static_cast<std::ptrdiff_t>(i)) {
             throw std::invalid_argument("A column can be grouped only once");
@@ -282,6 +291,7 @@ void LogGridEngine::setAllExpanded(bool expanded) {
 }
 
 Value LogGridEngine::value(int row, int column) const {
+    requireGridColumn(column);
     const std::size_t checked = checkedRow(row);
     const Column* bound = columns_.column(column);
     if (!rows_.isDataRow(checked) || bound == nullptr) {
@@ -292,6 +302,7 @@ Value LogGridEngine::value(int row, int column) const {
 }
 
 QString LogGridEngine::displayText(int row, int column) const {
+    requireGridColumn(column);
     const std::size_t checked = checkedRow(row);
     const Column* bound = columns_.column(column);
     if (!rows_.isDataRow(checked) || bound == nullptr) {
@@ -335,6 +346,7 @@ int LogGridEngine::landOn(std::size_t place) {
 }
 
 std::optional<int> LogGridEngine::searchType(const QString& typed, int focusedRow, int column) {
+    requireGridColumn(column);
     const std::size_t from = focusedRow < 0 ? 0 : placeOfRow(focusedRow);
     const auto found = search_.type(typed, column, from, rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;

@@ -29,7 +29,8 @@ namespace clavix {
 //
 // Contract:
 // - Columns are addressed by their index in gridColumns (GridColumns.h), whatever their place
-//   in the header row and also while grouped.
+//   in the header row and also while grouped. Every call that takes a column throws
+//   std::invalid_argument, and changes nothing, for a number that is no grid column.
 // - Visible rows are indexed from 0 in display order; group rows included, rows in collapsed
 //   groups not. A row index outside 0..visibleRowCount()-1 throws std::out_of_range.
 // - Every change of the visible rows (filter, flag, grouping, expanding or collapsing a group,
@@ -54,12 +55,12 @@ public:
     // The filter panel's text, also while the filter is switched off.
     QString filterDescription() const;
     // The filter builder and the "Custom Filter" dialog: replaces the tree and switches the
-    // filter on. Calls that change the tree throw std::invalid_argument, and change nothing,
-    // for a condition on a column that is no grid column.
+    // filter on. Every call that takes or makes a tree throws std::invalid_argument, and
+    // changes nothing, for a tree that does not fit the model (see validateFilter).
     void setFilter(FilterGroup root);
     // The "Custom Filter" dialog's result for one column: replaces the column's conditions by
     // the group (a single condition of an and or or group stands directly in the root group)
-    // and switches the filter on.
+    // and switches the filter on. Conditions on another column are refused.
     void setColumnConditions(int column, FilterGroup conditions);
     // The panel's check box; the only call that switches the filter off.
     void setFilterActive(bool active);

@@ -136,7 +136,11 @@ TEST_F(VisibleRowsTest, rejectsRowsThatAreNotVisibleAndUnknownColumns) {
     EXPECT_THROW(engine.value(-1, kStation), std::out_of_range);
     EXPECT_THROW(engine.setGrouping({kStation, 11}), std::invalid_argument);
     EXPECT_THROW(engine.setGrouping({kStation, kStation}), std::invalid_argument);
-    EXPECT_TRUE(engine.value(0, 42).isNull());
+    EXPECT_THROW(engine.value(0, 42), std::invalid_argument);
+    EXPECT_THROW(engine.displayText(0, -1), std::invalid_argument);
+    EXPECT_THROW(engine.columnFilterList(11), std::invalid_argument);
+    EXPECT_THROW(engine.searchType("2", 0, 11), std::invalid_argument);
+    EXPECT_THROW(engine.clipboardText({kStation, 11}, std::vector<int>{0}), std::invalid_argument);
     EXPECT_TRUE(engine.grouping().empty());
 }
 
