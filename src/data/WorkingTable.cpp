@@ -6,6 +6,26 @@
 
 namespace clavix {
 
+template <typename Change>
+void WorkingTable::change(Change&& change) {
+    ++changeDepth_;
+    try {
+        change();
+    } catch (...) {
+        if (--changeDepth_ == 0) {
+            try {
+                listeners_->notify();
+            } catch (...) {
+                // The change's own failure is the one to report; every listener was told.
+            }
+        }
+        throw;
+    }
+    if (--changeDepth_ == 0) {
+        listeners_->notify();
+    }
+}
+
 WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
                            std::vector<std::string> declaredFields, bool keepsRowsWhileClosed)
     : name_(std::move(name)),
@@ -36,13 +56,14 @@ void WorkingTable::Open() {
     if (active_) {
         return;
     }
-    // A table that keeps its rows while closed shows them again; columns_ still hold them.
-    if (!keepsRowsWhileClosed_ || columns_.empty()) {
-        createFields();
-    }
-    active_ = true;
-    First();
-    notifyChanged();
+    change([this] {
+        // A table that keeps its rows while closed shows them again; columns_ still hold them.
+        if (!keepsRowsWhileClosed_ || columns_.empty()) {
+            createFields();
+        }
+        active_ = true;
+        First();
+    });
 }
 
 void WorkingTable::discardFields() {
@@ -54,67 +75,68 @@ void WorkingTable::Close() {
     if (!active_) {
         return;
     }
-    active_ = false;
-    if (!keepsRowsWhileClosed_) {
-        discardFields();
-    }
-    current_ = 0;
-    eof_ = true;
-    notifyChanged();
+    change([this] {
+        active_ = false;
+        if (!keepsRowsWhileClosed_) {
+            discardFields();
+        }
+        current_ = 0;
+        eof_ = true;
+    });
 }
 
 void WorkingTable::Clear() {
-    for (auto& column : columns_) {
-        column.clear();
-    }
-    rowCount_ = 0;
-    First();
-    notifyChanged();
+    change([this] {
+        for (auto& column : columns_) {
+            column.clear();
+        }
+        rowCount_ = 0;
+        First();
+    });
 }
 
 void WorkingTable::Assign(DiskTable& source) {
-    const bool wasOpen = active_;
-    active_ = false;
-    discardFields();
-    // Listeners let go of the old fields before anything else can fail.
-    notifyChanged();
-    fieldDefs_ = source.fieldDefs();
-    if (source.isActive()) {
-        source.First();
-        Open();
-        try {
-            source.copyRecordsInto(*this);
-        } catch (...) {
-            // The copy keeps the rows before a failing record, and the table stays open.
-            First();
-            notifyChanged();
-            throw;
+    change([this, &source] {
+        const bool wasOpen = active_;
+        active_ = false;
+        discardFields();
+        fieldDefs_ = source.fieldDefs();
+        if (source.isActive()) {
+            source.First();
+            Open();
+            try {
+                source.copyRecordsInto(*this);
+            } catch (...) {
+                // The copy keeps the rows before a failing record, and the table stays open.
+                First();
+                throw;
+            }
         }
-        notifyChanged();
-    }
-    First();
-    if (!wasOpen && active_) {
-        Close();
-    } else if (wasOpen && !active_) {
-        Open();
-    }
+        First();
+        if (!wasOpen && active_) {
+            Close();
+        } else if (wasOpen && !active_) {
+            Open();
+        }
+    });
 }
 
 void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     if (!active_) {
         throw DbError("Cannot perform this operation on a closed dataset");
     }
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (i < values.size()) {
-            columns_[i].append(values[i]);
-        } else {
-            columns_[i].appendNull();
+    change([this, &values] {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (i < values.size()) {
+                columns_[i].append(values[i]);
+            } else {
+                columns_[i].appendNull();
+            }
         }
-    }
-    ++rowCount_;
-    current_ = rowCount_ - 1;
-    eof_ = false;
-    notifyChanged();
+        ++rowCount_;
+        current_ = rowCount_ - 1;
+        eof_ = false;
+    });
 }
 
 void WorkingTable::First() {
@@ -198,14 +220,8 @@ std::size_t WorkingTable::memoryUsage() const {
     return bytes;
 }
 
-void WorkingTable::addChangeListener(std::function<void()> listener) {
-    listeners_.push_back(std::move(listener));
-}
-
-void WorkingTable::notifyChanged() const {
-    for (const auto& listener : listeners_) {
-        listener();
-    }
+Subscription WorkingTable::subscribe(std::function<void()> listener) {
+    return listeners_->subscribe(std::move(listener));
 }
 
 }  // namespace clavix

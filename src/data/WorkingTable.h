@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ChangeListeners.h"
 #include "Column.h"
 #include "FieldDef.h"
 #include "Value.h"
@@ -56,14 +58,21 @@ public:
     const Column& column(int fieldIndex) const { return columns_[fieldIndex]; }
     std::size_t memoryUsage() const;
 
-    // Called after every change of fields or rows (open, close, clear, copy, append).
-    void addChangeListener(std::function<void()> listener);
+    // The listener is called once after every change of fields or rows (open, close, clear,
+    // copy, append), when the change is complete or, should it fail, as the failure left the
+    // table; a copy is one change however many rows it brings. It is called until the
+    // subscription ends. A listener's exception reaches the caller of the change once every
+    // listener has been told, unless the change itself failed, whose exception then goes on.
+    Subscription subscribe(std::function<void()> listener);
 
 private:
     friend class DiskTable;
     void discardFields();
     void createFields();
-    void notifyChanged() const;
+    // Runs a change and tells the listeners once when it ends; changes made within it are
+    // part of it.
+    template <typename Change>
+    void change(Change&& change);
     int requireField(std::string_view fieldName) const;
 
     std::string name_;
@@ -75,7 +84,8 @@ private:
     std::size_t rowCount_ = 0;
     std::size_t current_ = 0;
     bool eof_ = true;
-    std::vector<std::function<void()>> listeners_;
+    int changeDepth_ = 0;
+    std::shared_ptr<ChangeListeners> listeners_ = std::make_shared<ChangeListeners>();
 };
 
 // Equality of two values for key searches: null equals null, numbers by value across small

@@ -104,7 +104,7 @@ TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller) {
     LogTables tables;
     tables.dbTovan.setDataPath(folder.folderText());
     tables.copyEmployees();
-    tables.vtblBTN.addChangeListener([&tables] {
+    const Subscription subscription = tables.vtblBTN.subscribe([&tables] {
         if (tables.vtblBTN.RecordCount() > 0) {
             throw std::runtime_error("listener failed");
         }

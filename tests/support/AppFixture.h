@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChangeListeners.h"
 #include "PickList.h"
 #include "SessionFixture.h"
 #include "TempFolder.h"
@@ -59,6 +60,7 @@ private:
     TfrmMain& frmMain_;
     QPointer<QWidget> splash_;
     std::vector<Load> loads_;
+    Subscription subscription_;
 };
 
 // A viewer started in a fixture folder, the working directory while the test runs.

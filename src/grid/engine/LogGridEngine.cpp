@@ -27,17 +27,10 @@ Date systemToday() {
 LogGridEngine::LogGridEngine(WorkingTable& vtblBTN, QObject* parent)
     : QObject(parent),
       table_(vtblBTN),
-      alive_(std::make_shared<LogGridEngine*>(this)),
       columns_(vtblBTN),
       today_(systemToday),
-      firstDayOfWeek_(static_cast<int>(QLocale().firstDayOfWeek())) {
-    // The table keeps its listeners for good and may outlive the engine, so the listener
-    // checks that its engine still lives.
-    table_.addChangeListener([alive = std::weak_ptr<LogGridEngine*>(alive_)] {
-        if (const auto engine = alive.lock()) {
-            (*engine)->onTableChanged();
-        }
-    });
+      firstDayOfWeek_(static_cast<int>(QLocale().firstDayOfWeek())),
+      tableSubscription_(vtblBTN.subscribe([this] { onTableChanged(); })) {
     rebuild();
 }
 

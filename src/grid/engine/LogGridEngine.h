@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -150,7 +149,6 @@ private:
     FilterClock clock() const;
 
     WorkingTable& table_;
-    std::shared_ptr<LogGridEngine*> alive_;
     BoundColumns columns_;
     FilterCriteria criteria_;
     RecentFilters recentFilters_;
@@ -162,6 +160,8 @@ private:
     IncrementalSearch search_;
     std::function<Date()> today_;
     int firstDayOfWeek_ = 1;
+    // Last, so that it ends before the state its listener rebuilds goes.
+    Subscription tableSubscription_;
 };
 
 }  // namespace clavix
