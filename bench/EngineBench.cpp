@@ -3,9 +3,11 @@
 // and 10 M presses.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
 #include <algorithm>
 #include <numeric>
 
@@ -61,6 +63,11 @@ FilterGroup tenConditions() {
              FilterGroup{GroupOperator::Or,
                          {compare(kEmpNo, FilterOperator::Less, small(30)),
                           compare(kTransNo, FilterOperator::GreaterOrEqual, Value::number(5))}}}};
+}
+
+// Bytes the heap holds in use now.
+double heapInUse() {
+    return static_cast<double>(mallinfo2().uordblks);
 }
 
 void setCounters(benchmark::State& state, LogGridEngine& engine) {
@@ -143,6 +150,38 @@ void BM_GroupOrderNoCollapsed(benchmark::State& state) {
     groupBench(state, {kOrderNo}, false);
 }
 
+// Trans # holds a distinct value in every record: expanding all opens a group per record.
+void BM_ExpandAllTransNo(benchmark::State& state) {
+    Engine engine(state);
+    engine->setGrouping({kTransNo});
+    double heapGrowth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->setAllExpanded(false);
+        const double before = heapInUse();
+        state.ResumeTiming();
+        engine->setAllExpanded(true);
+        state.PauseTiming();
+        heapGrowth = heapInUse() - before;
+        state.ResumeTiming();
+    }
+    state.counters["heap_growth_mb"] = heapGrowth / 1e6;
+    setCounters(state, *engine);
+}
+
+void BM_FilterAfterExpandAllTransNo(benchmark::State& state) {
+    Engine engine(state);
+    engine->setGrouping({kTransNo});
+    engine->setAllExpanded(true);
+    int station = 0;
+    for (auto _ : state) {
+        engine->setFilter({GroupOperator::And,
+                           {FilterCondition::compare(kStation, FilterOperator::NotEqual,
+                                                     small(1 + station++ % 8))}});
+    }
+    setCounters(state, *engine);
+}
+
 // A rebuild of the rows (a new clock rebuilds them with the same filter) while grouped by
 // Order No. and Time, with some groups expanded.
 enum class Expanded { None, One, All };
@@ -183,6 +222,25 @@ void distinctBench(benchmark::State& state, int column) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 
+void likeBench(benchmark::State& state, int column, const char* pattern) {
+    Engine engine(state);
+    const FilterGroup tree{
+        GroupOperator::And,
+        {FilterCondition::compare(column, FilterOperator::Like, Value::text(pattern))}};
+    for (auto _ : state) {
+        engine->setFilter(tree);
+    }
+    setCounters(state, *engine);
+}
+
+void BM_FilterLikeTransNo(benchmark::State& state) {
+    likeBench(state, kTransNo, "%77%");
+}
+
+void BM_FilterLikeDate(benchmark::State& state) {
+    likeBench(state, kDate, "12/%");
+}
+
 void BM_DistinctButtonPressed(benchmark::State& state) {
     distinctBench(state, kButton);
 }
@@ -191,13 +249,18 @@ void BM_DistinctOrderNo(benchmark::State& state) {
     distinctBench(state, kOrderNo);
 }
 
-// The dearest step: a character that matches no record, so the whole order is scanned.
+// The dearest step: a character that matches no record, so the whole order is scanned. The
+// heap's peak growth shows what a step allocates.
 void searchBench(benchmark::State& state, int column, const char* typed) {
     Engine engine(state);
+    double heapPeak = 0;
     for (auto _ : state) {
+        const double before = heapInUse();
         const auto found = engine->searchType(QString::fromLatin1(typed), 0, column);
         benchmark::DoNotOptimize(found);
+        heapPeak = std::max(heapPeak, heapInUse() - before);
     }
+    state.counters["heap_peak_kb"] = heapPeak / 1e3;
 }
 
 void BM_SearchStepButtonPressed(benchmark::State& state) {
@@ -206,6 +269,14 @@ void BM_SearchStepButtonPressed(benchmark::State& state) {
 
 void BM_SearchStepOrderNo(benchmark::State& state) {
     searchBench(state, kOrderNo, "x");
+}
+
+void BM_SearchStepTransNo(benchmark::State& state) {
+    searchBench(state, kTransNo, "x");
+}
+
+void BM_SearchStepDate(benchmark::State& state) {
+    searchBench(state, kDate, "x");
 }
 
 void BM_SearchStepGroupedLanding(benchmark::State& state) {
@@ -286,6 +357,10 @@ BENCHMARK(BM_GroupOneTextColumnExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_GroupTwoColumnsCollapsed)->Apply(sessionSizes);
 BENCHMARK(BM_GroupTwoColumnsExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_GroupOrderNoCollapsed)->Apply(sessionSizes);
+BENCHMARK(BM_ExpandAllTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_FilterAfterExpandAllTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_FilterLikeTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_FilterLikeDate)->Apply(sessionSizes);
 BENCHMARK(BM_RebuildGroupedNoneExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_RebuildGroupedOneExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_RebuildGroupedAllExpanded)->Apply(sessionSizes);
@@ -293,6 +368,8 @@ BENCHMARK(BM_DistinctButtonPressed)->Apply(sessionSizes);
 BENCHMARK(BM_DistinctOrderNo)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepButtonPressed)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepOrderNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepDate)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepGroupedLanding)->Apply(sessionSizes);
 BENCHMARK(BM_ClipboardText100k)->Apply(sessionSizes);
 BENCHMARK(BM_NullMasks)->Apply(sessionSizes);

@@ -75,16 +75,26 @@ std::vector<std::uint64_t> pathHashes(const ExpandedGroups::Columns& columns, st
 
 }  // namespace
 
-void ExpandedGroups::clear() {
-    paths_.clear();
+void ExpandedGroups::setAll(bool expanded) {
+    commonState_ = expanded;
+    exceptions_.clear();
     ancestors_.clear();
+}
+
+void ExpandedGroups::set(const Columns& columns, std::size_t record, std::size_t level,
+                         bool expanded) {
+    if (expanded == commonState_) {
+        erase(columns, record, level);
+    } else {
+        insert(columns, record, level);
+    }
 }
 
 ExpandedGroups::Paths::const_iterator ExpandedGroups::findPath(std::uint64_t hash,
                                                                const Columns& columns,
                                                                std::size_t record,
                                                                std::size_t level) const {
-    const auto [first, last] = paths_.equal_range(hash);
+    const auto [first, last] = exceptions_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         const std::vector<Value>& path = it->second;
         bool same = path.size() == level + 1;
@@ -95,7 +105,7 @@ ExpandedGroups::Paths::const_iterator ExpandedGroups::findPath(std::uint64_t has
             return it;
         }
     }
-    return paths_.end();
+    return exceptions_.end();
 }
 
 ExpandedGroups::Found ExpandedGroups::find(const Columns& columns, std::size_t record,
@@ -106,13 +116,13 @@ ExpandedGroups::Found ExpandedGroups::find(const Columns& columns, std::size_t r
     }
     // Nothing lies below the innermost groups, the most of them by far.
     const bool innermost = level + 1 >= columns.size();
-    return {findPath(hash, columns, record, level) != paths_.end(),
-            !innermost && ancestors_.contains(hash)};
+    const bool exception = findPath(hash, columns, record, level) != exceptions_.end();
+    return {exception != commonState_, !innermost && ancestors_.contains(hash)};
 }
 
 void ExpandedGroups::insert(const Columns& columns, std::size_t record, std::size_t level) {
     const std::vector<std::uint64_t> hashes = pathHashes(columns, record, level);
-    if (findPath(hashes.back(), columns, record, level) != paths_.end()) {
+    if (findPath(hashes.back(), columns, record, level) != exceptions_.end()) {
         return;
     }
     std::vector<Value> path;
@@ -120,17 +130,17 @@ void ExpandedGroups::insert(const Columns& columns, std::size_t record, std::siz
     for (std::size_t i = 0; i <= level; ++i) {
         path.push_back(valueAt(columns[i], record));
     }
-    paths_.emplace(hashes.back(), std::move(path));
+    exceptions_.emplace(hashes.back(), std::move(path));
     ancestors_.insert(hashes.begin(), hashes.end() - 1);
 }
 
 void ExpandedGroups::erase(const Columns& columns, std::size_t record, std::size_t level) {
     const std::vector<std::uint64_t> hashes = pathHashes(columns, record, level);
     const auto found = findPath(hashes.back(), columns, record, level);
-    if (found == paths_.end()) {
+    if (found == exceptions_.end()) {
         return;
     }
-    paths_.erase(found);
+    exceptions_.erase(found);
     for (std::size_t i = 0; i < level; ++i) {
         ancestors_.erase(ancestors_.find(hashes[i]));
     }

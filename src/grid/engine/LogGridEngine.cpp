@@ -144,7 +144,7 @@ void LogGridEngine::setGrouping(std::vector<int> columns) {
     std::erase_if(ranks_, [this](const auto& entry) {
         return std::find(grouping_.begin(), grouping_.end(), entry.first) == grouping_.end();
     });
-    expandedGroups_.clear();
+    expandedGroups_.setAll(false);
     search_.end();
     rebuild();
     emit groupingChanged();
@@ -182,17 +182,18 @@ void LogGridEngine::rebuild() {
         ranks.push_back(&ranksOf(column));
     }
     const ExpandedGroups::Columns grouped = groupedColumns();
-    // Per level: whether an expanded group may lie below the last group seen there. Groups
-    // come before their sub-groups, so those below a group without any need no look-up.
-    std::vector<bool> mayHoldExpanded(grouped.size(), false);
+    // Per level: whether a group set against the common state may lie below the last group
+    // seen there. Groups come before their sub-groups, so those below a group without any
+    // need no look-up.
+    std::vector<bool> mayHoldExceptions(grouped.size(), false);
     rows_.rebuild(passing, ranks, [&](const RecordGroup& group) {
-        const bool parentMayHold = group.level == 0 || mayHoldExpanded[group.level - 1];
-        if (expandedGroups_.empty() || !parentMayHold) {
-            mayHoldExpanded[group.level] = false;
-            return false;
+        const bool parentMayHold = group.level == 0 || mayHoldExceptions[group.level - 1];
+        if (expandedGroups_.allAlike() || !parentMayHold) {
+            mayHoldExceptions[group.level] = false;
+            return expandedGroups_.commonState();
         }
         const auto found = expandedGroups_.find(grouped, rows_.order()[group.begin], group.level);
-        mayHoldExpanded[group.level] = found.mayHoldExpanded;
+        mayHoldExceptions[group.level] = found.mayHoldExceptions;
         return found.expanded;
     });
     placeOfRecord_.clear();
@@ -208,12 +209,7 @@ ExpandedGroups::Columns LogGridEngine::groupedColumns() const {
 }
 
 void LogGridEngine::markExpanded(const RecordGroup& group, bool expanded) {
-    const std::size_t record = rows_.order()[group.begin];
-    if (expanded) {
-        expandedGroups_.insert(groupedColumns(), record, group.level);
-    } else {
-        expandedGroups_.erase(groupedColumns(), record, group.level);
-    }
+    expandedGroups_.set(groupedColumns(), rows_.order()[group.begin], group.level, expanded);
 }
 
 std::size_t LogGridEngine::checkedRow(int row) const {
@@ -272,13 +268,7 @@ void LogGridEngine::setExpanded(int row, bool expanded) {
 }
 
 void LogGridEngine::setAllExpanded(bool expanded) {
-    expandedGroups_.clear();
-    if (expanded) {
-        const ExpandedGroups::Columns grouped = groupedColumns();
-        for (const RecordGroup& group : rows_.groups()) {
-            expandedGroups_.insert(grouped, rows_.order()[group.begin], group.level);
-        }
-    }
+    expandedGroups_.setAll(expanded);
     rows_.setAllExpanded(expanded);
     emit visibleRowsChanged();
 }

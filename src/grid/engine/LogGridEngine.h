@@ -98,7 +98,8 @@ public:
     bool isExpanded(int row) const;
     // Opens or closes a group row; does nothing for a data row.
     void setExpanded(int row, bool expanded);
-    // Opens or closes every group, nested ones included.
+    // Opens or closes every group, nested ones included: also those that a later filter change
+    // or session brings, but for the groups opened or closed one by one since.
     void setAllExpanded(bool expanded);
     // The value a data row's record holds in the column's field (null for a group row).
     Value value(int row, int column) const;

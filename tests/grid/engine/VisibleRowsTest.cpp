@@ -95,6 +95,27 @@ TEST_F(VisibleRowsTest, keepsExpandedGroupsAcrossFilterChangesButNotAcrossNewGro
     EXPECT_EQ(shown(engine), (Lines{"Station : 2 +", "Station : 10 +"}));
 }
 
+// "Expand all" opens the groups a later filter change brings too, except those closed by hand
+// since, and holds nothing per group: a million one-record groups open at no cost.
+TEST_F(VisibleRowsTest, expandingAllOpensTheGroupsThatLaterChangesBringToo) {
+    engine.setFilter({GroupOperator::And, {equal(kStation, small(2))}});
+    engine.setGrouping({kStation, kPosMode});
+    engine.setAllExpanded(true);
+    engine.setExpanded(1, false);
+    EXPECT_EQ(shown(engine),
+              (Lines{"Station : 2 -", " POS Mode : Tabs +", " POS Mode : tabs -", "  #1"}));
+
+    engine.clearFilter();
+    EXPECT_EQ(shown(engine),
+              (Lines{"Station : 2 -", " POS Mode : Tabs +", " POS Mode : tabs -", "  #1",
+                     "Station : 10 -", " POS Mode :  -", "  #3", " POS Mode : Tabs -", "  #0"}));
+    engine.setExpanded(4, false);
+    engine.setAllExpanded(false);
+    engine.setExpanded(0, true);
+    EXPECT_EQ(shown(engine), (Lines{"Station : 2 -", " POS Mode : Tabs +", " POS Mode : tabs +",
+                                    "Station : 10 +"}));
+}
+
 // A group opened inside one that is closed again stays open, to show when its outer group opens.
 TEST(VisibleRows, keepsGroupsOpenByTheirValuesInANewSession) {
     auto table = makeSessionTable({
