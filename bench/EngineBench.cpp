@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "AllocatedBytes.h"
 #include "BenchData.h"
 #include "BoundColumns.h"
 #include "GridColumns.h"
@@ -227,9 +228,13 @@ void likeBench(benchmark::State& state, int column, const char* pattern) {
     const FilterGroup tree{
         GroupOperator::And,
         {FilterCondition::compare(column, FilterOperator::Like, Value::text(pattern))}};
+    std::size_t allocated = 0;
     for (auto _ : state) {
+        const std::size_t before = clavix::bench::allocatedBytes();
         engine->setFilter(tree);
+        allocated = clavix::bench::allocatedBytes() - before;
     }
+    state.counters["allocated_kb"] = static_cast<double>(allocated) / 1e3;
     setCounters(state, *engine);
 }
 
@@ -249,18 +254,17 @@ void BM_DistinctOrderNo(benchmark::State& state) {
     distinctBench(state, kOrderNo);
 }
 
-// The dearest step: a character that matches no record, so the whole order is scanned. The
-// heap's peak growth shows what a step allocates.
+// The dearest step: a character that matches no record, so the whole order is scanned.
 void searchBench(benchmark::State& state, int column, const char* typed) {
     Engine engine(state);
-    double heapPeak = 0;
+    std::size_t allocated = 0;
     for (auto _ : state) {
-        const double before = heapInUse();
+        const std::size_t before = clavix::bench::allocatedBytes();
         const auto found = engine->searchType(QString::fromLatin1(typed), 0, column);
         benchmark::DoNotOptimize(found);
-        heapPeak = std::max(heapPeak, heapInUse() - before);
+        allocated = clavix::bench::allocatedBytes() - before;
     }
-    state.counters["heap_peak_kb"] = heapPeak / 1e3;
+    state.counters["allocated_kb"] = static_cast<double>(allocated) / 1e3;
 }
 
 void BM_SearchStepButtonPressed(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,35 +46,34 @@ public:
         return *mask;
     }
 
-    // The lowest and highest number a float or date column holds (nulls count as 0), as
-    // doubles, dates as day numbers; made once.
-    std::pair<double, double> numberRange(int gridColumn) const {
-        auto& range = ranges_[static_cast<std::size_t>(gridColumn)];
+    // The first and last day a date column holds, nulls left out ({1, 0} without a day); made
+    // once.
+    std::pair<std::int32_t, std::int32_t> dayRange(int gridColumn) const {
+        auto& range = dayRanges_[static_cast<std::size_t>(gridColumn)];
         if (!range) {
-            const Column& data = *column(gridColumn);
-            range = data.kind() == FieldKind::Date ? rangeOf(data.dayNumbers(), recordCount_)
-                                                   : rangeOf(data.numbers(), recordCount_);
+            const Column& dates = *column(gridColumn);
+            const auto& days = dates.dayNumbers();
+            std::pair<std::int32_t, std::int32_t> found{1, 0};
+            for (std::size_t row = 0; row < recordCount_ && row < days.size(); ++row) {
+                if (dates.isNull(row)) {
+                    continue;
+                }
+                const std::int32_t day = days[row];
+                found = found.first > found.second
+                            ? std::pair{day, day}
+                            : std::pair{std::min(found.first, day), std::max(found.second, day)};
+            }
+            range = found;
         }
         return *range;
     }
 
 private:
-    template <typename T>
-    static std::pair<double, double> rangeOf(const std::vector<T>& data, std::size_t count) {
-        double low = 0.0;
-        double high = 0.0;
-        for (std::size_t row = 0; row < count && row < data.size(); ++row) {
-            const auto value = static_cast<double>(data[row]);
-            low = value < low ? value : low;
-            high = value > high ? value : high;
-        }
-        return {low, high};
-    }
-
     std::size_t recordCount_ = 0;
     std::array<const Column*, gridColumns.size()> columns_{};
     mutable std::array<std::optional<RowMask>, gridColumns.size()> nulls_;
-    mutable std::array<std::optional<std::pair<double, double>>, gridColumns.size()> ranges_;
+    mutable std::array<std::optional<std::pair<std::int32_t, std::int32_t>>, gridColumns.size()>
+        dayRanges_;
 };
 
 }  // namespace clavix

@@ -78,11 +78,15 @@ void appendSmallIntText(QString& out, std::int16_t number) {
     appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
+bool showsAsInteger(double number) {
+    // Below 2^53 every whole number reads back as the same double from its digits.
+    return std::abs(number) < 9007199254740992.0 && number == std::trunc(number) &&
+           !(number == 0.0 && std::signbit(number));
+}
+
 void appendFloatText(QString& out, double number) {
-    // Whole numbers are what order and transaction numbers hold; making them directly is
-    // several times quicker, and below 2^53 each reads back as the same double.
-    if (std::abs(number) < 9007199254740992.0 && number == std::trunc(number) &&
-        !(number == 0.0 && std::signbit(number))) {
+    // Making integer digits directly is several times quicker.
+    if (showsAsInteger(number)) {
         char buffer[24];
         const auto whole = static_cast<std::int64_t>(number);
         appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);

@@ -6,6 +6,7 @@
 
 #include "DisplayText.h"
 #include "DisplayTextMatcher.h"
+#include "LikePatternTest.h"
 #include "NumberSet.h"
 #include "ValueComparison.h"
 
@@ -264,11 +265,10 @@ RowMask numberConditionMask(const BoundColumns& columns, const Column& column, c
         case FilterOperator::NotLike:
             break;
     }
-    // LIKE looks at the display text, once per distinct value.
+    // LIKE looks at the display text, made only where a number needs one.
     const bool negated = condition.op == FilterOperator::NotLike;
-    const QString pattern = displayText(conditionValue(condition, 0));
     DisplayTextMatcher like(columns, condition.column,
-                            [&](const QString& text) { return likeMatches(text, pattern); });
+                            LikePatternTest(displayText(conditionValue(condition, 0))));
     return RowMask::fromTest(nulls.size(), [&](std::size_t row) {
         return column.isNull(row) ? nullResult : like(row) != negated;
     });

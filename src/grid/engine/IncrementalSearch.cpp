@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DisplayTextMatcher.h"
+#include "StartsWithTest.h"
 
 namespace clavix {
 
@@ -17,9 +18,7 @@ std::optional<std::size_t> findMatch(const QString& text, int column,
     if (text.isEmpty() || bound == nullptr || bound->rowCount() < columns.recordCount()) {
         return std::nullopt;
     }
-    DisplayTextMatcher startsWith(columns, column, [&text](const QString& shown) {
-        return shown.startsWith(text, Qt::CaseInsensitive);
-    });
+    DisplayTextMatcher startsWith(columns, column, StartsWithTest(text));
     return visit([&](std::size_t place) { return startsWith(order[place]); });
 }
 

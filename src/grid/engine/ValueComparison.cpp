@@ -55,20 +55,26 @@ int compareValues(const Value& v, const Value& c) {
     return -1;
 }
 
-bool likeMatches(QStringView text, QStringView pattern) {
+namespace {
+
+template <typename Text>
+bool likeMatchesIn(Text text, Text pattern) {
     // Greedy matching that goes back to the last "%" on a mismatch; linear in practice.
-    qsizetype t = 0;
-    qsizetype p = 0;
-    qsizetype starP = -1;
-    qsizetype starT = 0;
+    using Size = decltype(text.size());
+    Size t = 0;
+    Size p = 0;
+    Size starP = 0;
+    bool star = false;
+    Size starT = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == u'%') {
+            star = true;
             starP = p++;
             starT = t;
         } else if (p < pattern.size() && (pattern[p] == u'_' || pattern[p] == text[t])) {
             ++p;
             ++t;
-        } else if (starP >= 0) {
+        } else if (star) {
             p = starP + 1;
             t = ++starT;
         } else {
@@ -79,6 +85,16 @@ bool likeMatches(QStringView text, QStringView pattern) {
         ++p;
     }
     return p == pattern.size();
+}
+
+}  // namespace
+
+bool likeMatches(QStringView text, QStringView pattern) {
+    return likeMatchesIn(text, pattern);
+}
+
+bool likeMatches(std::string_view text, std::string_view pattern) {
+    return likeMatchesIn(text, pattern);
 }
 
 }  // namespace clavix

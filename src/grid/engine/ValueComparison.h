@@ -23,5 +23,7 @@ int compareTextWith(std::string_view v, const Value& c);
 // one character, every other character for itself, letter case included; the pattern must
 // cover the whole text.
 bool likeMatches(QStringView text, QStringView pattern);
+// The same over texts of single-byte characters, such as the digits of a number.
+bool likeMatches(std::string_view text, std::string_view pattern);
 
 }  // namespace clavix
