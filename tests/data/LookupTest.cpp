@@ -93,8 +93,8 @@ TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
     EXPECT_EQ(tables.tblBTN.TableName(), "BTN00001.DBF");
 }
 
-// A listener (the grid) may fail on the rows a failed copy leaves; that must reach the caller
-// as an error, not end the program.
+// A listener (the grid) may fail on the rows a failed copy leaves; the copy's error must still
+// reach the caller, not end the program.
 TEST(SessionLoad, aListenerFailingAfterAFailedCopyReachesTheCaller) {
     TempFolder folder;
     testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"1", "Ann"}});
