@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <numeric>
 
 #include "AllocatedBytes.h"
@@ -29,11 +31,38 @@ using clavix::LogGridEngine;
 using clavix::Value;
 using enum clavix::GridColumnIndex;
 
-// An engine over the cached session, its clock fixed to the generated trading day.
+// A session in which every record has a Trans # of its own, as a busy store's log can: a
+// million one-record groups when grouped by it. Made once per size.
+clavix::WorkingTable& distinctTransNoSession(std::size_t rows) {
+    static std::map<std::size_t, std::unique_ptr<clavix::WorkingTable>> sessions;
+    auto& table = sessions[rows];
+    if (!table) {
+        const clavix::WorkingTable& loaded = clavix::bench::loadedSession(rows).vtblBTN;
+        std::vector<clavix::FieldDef> fields;
+        for (int field = 0; field < loaded.fieldCount(); ++field) {
+            fields.push_back(loaded.column(field).def());
+        }
+        table = std::make_unique<clavix::WorkingTable>("vtblBTN", std::move(fields));
+        table->Open();
+        const auto tranId = static_cast<std::size_t>(table->fieldIndex("BTN_TRANID"));
+        std::vector<Value> values(static_cast<std::size_t>(table->fieldCount()));
+        for (std::size_t row = 0; row < rows; ++row) {
+            values[tranId] = Value::number(static_cast<double>(row + 1));
+            table->AppendRecord(values);
+        }
+    }
+    return *table;
+}
+
+// An engine over the cached session (or the one of distinct Trans #), its clock fixed to the
+// generated trading day.
 class Engine {
 public:
-    explicit Engine(const benchmark::State& state)
-        : engine_(clavix::bench::loadedSession(static_cast<std::size_t>(state.range(0))).vtblBTN) {
+    explicit Engine(const benchmark::State& state, bool distinctTransNo = false)
+        : engine_(distinctTransNo
+                      ? distinctTransNoSession(static_cast<std::size_t>(state.range(0)))
+                      : clavix::bench::loadedSession(static_cast<std::size_t>(state.range(0)))
+                            .vtblBTN) {
         engine_.setClock([] { return clavix::Date::fromYmd(2026, 12, 11); }, 1);
     }
     LogGridEngine* operator->() { return &engine_; }
@@ -151,9 +180,9 @@ void BM_GroupOrderNoCollapsed(benchmark::State& state) {
     groupBench(state, {kOrderNo}, false);
 }
 
-// Trans # holds a distinct value in every record: expanding all opens a group per record.
-void BM_ExpandAllTransNo(benchmark::State& state) {
-    Engine engine(state);
+// Expanding every group over Trans #: some ten records a transaction, or (Distinct) one.
+void expandAllBench(benchmark::State& state, bool distinct) {
+    Engine engine(state, distinct);
     engine->setGrouping({kTransNo});
     double heapGrowth = 0;
     for (auto _ : state) {
@@ -170,17 +199,33 @@ void BM_ExpandAllTransNo(benchmark::State& state) {
     setCounters(state, *engine);
 }
 
-void BM_FilterAfterExpandAllTransNo(benchmark::State& state) {
-    Engine engine(state);
+void BM_ExpandAllTransNo(benchmark::State& state) {
+    expandAllBench(state, false);
+}
+
+void BM_ExpandAllDistinctTransNo(benchmark::State& state) {
+    expandAllBench(state, true);
+}
+
+void filterAfterExpandAllBench(benchmark::State& state, bool distinct) {
+    Engine engine(state, distinct);
     engine->setGrouping({kTransNo});
     engine->setAllExpanded(true);
-    int station = 0;
+    int step = 0;
     for (auto _ : state) {
         engine->setFilter({GroupOperator::And,
-                           {FilterCondition::compare(kStation, FilterOperator::NotEqual,
-                                                     small(1 + station++ % 8))}});
+                           {FilterCondition::compare(kTransNo, FilterOperator::Greater,
+                                                     Value::number(1000 * (1 + step++ % 8)))}});
     }
     setCounters(state, *engine);
+}
+
+void BM_FilterAfterExpandAllTransNo(benchmark::State& state) {
+    filterAfterExpandAllBench(state, false);
+}
+
+void BM_FilterAfterExpandAllDistinctTransNo(benchmark::State& state) {
+    filterAfterExpandAllBench(state, true);
 }
 
 // A rebuild of the rows (a new clock rebuilds them with the same filter) while grouped by
@@ -223,8 +268,8 @@ void distinctBench(benchmark::State& state, int column) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 
-void likeBench(benchmark::State& state, int column, const char* pattern) {
-    Engine engine(state);
+void likeBench(benchmark::State& state, int column, const char* pattern, bool distinct = false) {
+    Engine engine(state, distinct);
     const FilterGroup tree{
         GroupOperator::And,
         {FilterCondition::compare(column, FilterOperator::Like, Value::text(pattern))}};
@@ -242,6 +287,10 @@ void BM_FilterLikeTransNo(benchmark::State& state) {
     likeBench(state, kTransNo, "%77%");
 }
 
+void BM_FilterLikeDistinctTransNo(benchmark::State& state) {
+    likeBench(state, kTransNo, "%77%", true);
+}
+
 void BM_FilterLikeDate(benchmark::State& state) {
     likeBench(state, kDate, "12/%");
 }
@@ -255,8 +304,8 @@ void BM_DistinctOrderNo(benchmark::State& state) {
 }
 
 // The dearest step: a character that matches no record, so the whole order is scanned.
-void searchBench(benchmark::State& state, int column, const char* typed) {
-    Engine engine(state);
+void searchBench(benchmark::State& state, int column, const char* typed, bool distinct = false) {
+    Engine engine(state, distinct);
     std::size_t allocated = 0;
     for (auto _ : state) {
         const std::size_t before = clavix::bench::allocatedBytes();
@@ -277,6 +326,15 @@ void BM_SearchStepOrderNo(benchmark::State& state) {
 
 void BM_SearchStepTransNo(benchmark::State& state) {
     searchBench(state, kTransNo, "x");
+}
+
+void BM_SearchStepDistinctTransNo(benchmark::State& state) {
+    searchBench(state, kTransNo, "x", true);
+}
+
+// Digits that begin no Trans #: every number is tested.
+void BM_SearchStepDistinctTransNoDigits(benchmark::State& state) {
+    searchBench(state, kTransNo, "0", true);
 }
 
 void BM_SearchStepDate(benchmark::State& state) {
@@ -363,7 +421,10 @@ BENCHMARK(BM_GroupTwoColumnsExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_GroupOrderNoCollapsed)->Apply(sessionSizes);
 BENCHMARK(BM_ExpandAllTransNo)->Apply(sessionSizes);
 BENCHMARK(BM_FilterAfterExpandAllTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_ExpandAllDistinctTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_FilterAfterExpandAllDistinctTransNo)->Apply(sessionSizes);
 BENCHMARK(BM_FilterLikeTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_FilterLikeDistinctTransNo)->Apply(sessionSizes);
 BENCHMARK(BM_FilterLikeDate)->Apply(sessionSizes);
 BENCHMARK(BM_RebuildGroupedNoneExpanded)->Apply(sessionSizes);
 BENCHMARK(BM_RebuildGroupedOneExpanded)->Apply(sessionSizes);
@@ -373,6 +434,8 @@ BENCHMARK(BM_DistinctOrderNo)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepButtonPressed)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepOrderNo)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepDistinctTransNo)->Apply(sessionSizes);
+BENCHMARK(BM_SearchStepDistinctTransNoDigits)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepDate)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepGroupedLanding)->Apply(sessionSizes);
 BENCHMARK(BM_ClipboardText100k)->Apply(sessionSizes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Column.h"
+#include "DisplayText.h"
 #include "GridColumns.h"
 #include "RowMask.h"
 #include "WorkingTable.h"
@@ -46,34 +47,41 @@ public:
         return *mask;
     }
 
-    // The first and last day a date column holds, nulls left out ({1, 0} without a day); made
-    // once.
-    std::pair<std::int32_t, std::int32_t> dayRange(int gridColumn) const {
-        auto& range = dayRanges_[static_cast<std::size_t>(gridColumn)];
+    // The lowest and highest whole number a column holds: the day numbers of a date column,
+    // the numbers of a float column that show as integer digits; nulls and other numbers left
+    // out, {1, 0} without any. Made once.
+    std::pair<std::int64_t, std::int64_t> wholeRange(int gridColumn) const {
+        auto& range = wholeRanges_[static_cast<std::size_t>(gridColumn)];
         if (!range) {
-            const Column& dates = *column(gridColumn);
-            const auto& days = dates.dayNumbers();
-            std::pair<std::int32_t, std::int32_t> found{1, 0};
-            for (std::size_t row = 0; row < recordCount_ && row < days.size(); ++row) {
-                if (dates.isNull(row)) {
-                    continue;
-                }
-                const std::int32_t day = days[row];
-                found = found.first > found.second
-                            ? std::pair{day, day}
-                            : std::pair{std::min(found.first, day), std::max(found.second, day)};
-            }
-            range = found;
+            const Column& data = *column(gridColumn);
+            range = data.kind() == FieldKind::Date ? wholeRangeOf(data, data.dayNumbers())
+                                                   : wholeRangeOf(data, data.numbers());
         }
         return *range;
     }
 
 private:
+    template <typename T>
+    std::pair<std::int64_t, std::int64_t> wholeRangeOf(const Column& data,
+                                                       const std::vector<T>& values) const {
+        std::pair<std::int64_t, std::int64_t> found{1, 0};
+        for (std::size_t row = 0; row < recordCount_ && row < values.size(); ++row) {
+            if (data.isNull(row) || !showsAsInteger(static_cast<double>(values[row]))) {
+                continue;
+            }
+            const auto whole = static_cast<std::int64_t>(values[row]);
+            found = found.first > found.second
+                        ? std::pair{whole, whole}
+                        : std::pair{std::min(found.first, whole), std::max(found.second, whole)};
+        }
+        return found;
+    }
+
     std::size_t recordCount_ = 0;
     std::array<const Column*, gridColumns.size()> columns_{};
     mutable std::array<std::optional<RowMask>, gridColumns.size()> nulls_;
-    mutable std::array<std::optional<std::pair<std::int32_t, std::int32_t>>, gridColumns.size()>
-        dayRanges_;
+    mutable std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, gridColumns.size()>
+        wholeRanges_;
 };
 
 }  // namespace clavix

@@ -11,6 +11,9 @@ namespace clavix {
 // integer digits is matched on digits made in a buffer, without making a text.
 class LikePatternTest {
 public:
+    // Matching an integer's digits costs more than a look-up.
+    static constexpr bool kCachesIntegers = true;
+
     explicit LikePatternTest(QString pattern);
 
     bool operator()(const QString& shown) const;

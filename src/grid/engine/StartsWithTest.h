@@ -10,6 +10,9 @@ namespace clavix {
 // million distinct transaction numbers must not make a million texts.
 class StartsWithTest {
 public:
+    // Deciding an integer is a division, quicker than a look-up.
+    static constexpr bool kCachesIntegers = false;
+
     explicit StartsWithTest(QString searchText);
 
     bool operator()(const QString& shown) const {

@@ -72,6 +72,7 @@ TEST(DisplayTextMatcher, integersMatchAsTheirDisplayTextsDo) {
 
 // A test that counts the display texts it is given.
 struct CountingTest {
+    static constexpr bool kCachesIntegers = true;
     int* texts;
     bool operator()(const QString& shown) const {
         ++*texts;
