@@ -13,10 +13,10 @@
 
 namespace clavix {
 
-// The one text a value shows as: in grid cells, filter lists, condition texts, group rows,
-// the clipboard and the report. Dates in the user's short date format, numbers in plain
-// decimal (a float in its shortest form of up to 15 significant digits), texts converted from
-// Windows-1252 with trailing blanks already gone, no value as nothing.
+// The one text a value shows as: in grid cells, filter lists, condition texts, group rows and
+// the clipboard. Dates in the user's short date format, numbers in plain decimal (a float as
+// the shortest fixed-notation text that reads back as the same double, never an exponent),
+// texts converted from Windows-1252 with trailing blanks already gone, no value as nothing.
 QString displayText(const Value& value);
 QString displayText(const Column& column, std::size_t row);
 
