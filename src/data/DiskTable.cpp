@@ -45,7 +45,7 @@ std::string DiskTable::fullFileName() const {
     } else {
         folder = folder_.DataPath();
         if (folder.empty()) {
-            folder = std::filesystem::current_path().string();
+            folder = utf8Text(std::filesystem::current_path());
         }
     }
     if (!folder.empty() && !isPathSeparator(folder.back())) {

@@ -12,20 +12,26 @@ bool isPathSeparator(char c) {
 }
 
 std::filesystem::path toHostPath(std::string_view pathText) {
-#ifdef _WIN32
-    // Narrow paths are in the ANSI code page there, which is the stores' Windows-1252.
-    return std::filesystem::path(std::string(pathText));
-#else
     // Folder texts from the location list are Windows-1252; names found on this host's disk
     // are already UTF-8 and stay as they are.
     std::string text = isValidUtf8(pathText) ? std::string(pathText) : cp1252ToUtf8(pathText);
+#ifndef _WIN32
     for (char& c : text) {
         if (c == '\\') {
             c = '/';
         }
     }
-    return std::filesystem::path(text);
 #endif
+    return pathFromUtf8(text);
+}
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::path& path) {
@@ -42,11 +48,12 @@ std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::
         if (!std::filesystem::exists(candidate, error)) {
             const std::filesystem::path folder = resolved.empty() ? "." : resolved;
             bool found = false;
+            const std::string wanted = utf8Text(part);
             for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
                  it.increment(error)) {
-                const std::string name = it->path().filename().string();
-                if (equalsIgnoringAsciiCase(name, part.string())) {
-                    candidate = resolved.empty() ? std::filesystem::path(name) : resolved / name;
+                const std::filesystem::path name = it->path().filename();
+                if (equalsIgnoringAsciiCase(utf8Text(name), wanted)) {
+                    candidate = resolved.empty() ? name : resolved / name;
                     found = true;
                     break;
                 }

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void failToList(const std::string& folderText, const std::error_code& error) {
     const std::string folder =
-        folderText.empty() ? std::filesystem::current_path().string() : folderText;
+        folderText.empty() ? utf8Text(std::filesystem::current_path()) : folderText;
     throw DbError("Cannot list the folder " + folder + ": " + error.message());
 }
 
@@ -94,7 +94,7 @@ std::vector<std::string> findSessionFiles(std::string_view locationFolder) {
         return names;
     }
     for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
+        std::string name = utf8Text(it->path().filename());
         if (matchesWildcard(namePattern, name)) {
             names.push_back(std::move(name));
         }

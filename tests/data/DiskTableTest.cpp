@@ -4,6 +4,7 @@
 
 #include "DbError.h"
 #include "LogTables.h"
+#include "SessionFiles.h"
 #include "SessionFixture.h"
 #include "SessionGenerator.h"
 
@@ -114,38 +115,65 @@ TEST(DiskTableOpen, tableNameCannotChangeWhileOpen) {
 }
 
 // Files copied from a Windows share often arrive lower-case, and location folders are
-// Windows texts with backslashes, with or without the trailing one.
+// Windows texts with backslashes, with or without the trailing one, relative ones included.
 TEST(DiskTableOpen, findsFilesWhateverTheFolderTextAndLetterCase) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Store1");
     testing::writeEmployees(folder / "Store1/employee.dbf", {{"1", "Ann"}});
+    const std::string top = folder.path().string();
 
-    for (const std::string& dataPath :
-         {folder.path().string() + "\\Store1\\", folder.path().string() + "\\store1",
-          folder.path().string() + "/STORE1/"}) {
+    const auto expectEmployeesFrom = [](const std::string& dataPath) {
         SCOPED_TRACE(dataPath);
         LogTables tables;
         tables.dbTovan.setDataPath(dataPath);
         tables.copyEmployees();
         EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+    };
+    for (const std::string& dataPath :
+         {top + "\\Store1\\", top + "\\store1", top + "/STORE1/", top + "\\.\\Store1\\"}) {
+        expectEmployeesFrom(dataPath);
     }
-
+    std::filesystem::current_path(folder.path());
+    for (const char* dataPath : {".\\Store1\\", ".\\STORE1", "store1\\", "./Store1/"}) {
+        expectEmployeesFrom(dataPath);
+    }
     std::filesystem::current_path(folder / "Store1");
-    LogTables tables;
-    tables.dbTovan.setDataPath("");
-    tables.copyEmployees();
-    EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+    for (const char* dataPath : {"", ".\\", "."}) {
+        expectEmployeesFrom(dataPath);
+    }
 }
 
-// The location list stores folder texts in Windows-1252; folders on this disk are UTF-8.
-TEST(DiskTableOpen, findsAWindows1252FolderText) {
+// The location list stores folder texts in Windows-1252; names on disk are Unicode (UTF-8
+// here, UTF-16 on Windows). The dash and the quotes are where Windows-1252 is not Latin-1.
+TEST(DiskTableOpen, findsTablesAndSessionsInAWindows1252FolderText) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::u8string onDisk;
+    };
+    const Case cases[] = {
+        {"accent", "Caf\xE9", u8"Caf\u00e9"},
+        {"dash", "Cr\xEApes \x96 Quai", u8"Cr\u00eapes \u2013 Quai"},
+        {"quotes", "\x84Zum L\xF6wen\x93", u8"\u201eZum L\u00f6wen\u201c"},
+    };
     TempFolder folder;
-    std::filesystem::create_directories(folder / "Caf\xC3\xA9");
-    testing::writeEmployees(folder / "Caf\xC3\xA9/EMPLOYEE.DBF", {{"1", "Ann"}});
-    LogTables tables;
-    tables.dbTovan.setDataPath(folder.path().string() + "\\Caf\xE9\\");
-    tables.copyEmployees();
-    EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path store = folder.path() / c.onDisk;
+        std::filesystem::create_directories(store);
+        testing::writeEmployees(store / "EMPLOYEE.DBF", {{"1", "Ann"}});
+        testing::writeSession(store / "BTN00004.DBF", {PressRecord{}});
+        const std::string folderText = folder.path().string() + "\\" + c.stored + "\\";
+
+        EXPECT_EQ(findSessionFiles(folderText), std::vector<std::string>{"BTN00004.DBF"});
+        LogTables tables;
+        tables.dbTovan.setDataPath(folderText);
+        tables.copyEmployees();
+        EXPECT_EQ(tables.vtblEMP.RecordCount(), 3u);
+        tables.tblBTN.setTableName("BTN00004.DBF");
+        const ClosesOnExit closer(tables.tblBTN);
+        EXPECT_NO_THROW(tables.tblBTN.Open());
+    }
 }
 
 TEST(DiskTableRead, cursorAndValuesFollowTheDeclaredFields) {

@@ -35,6 +35,7 @@ TEST(SessionFiles, listsMatchingNamesByUpperCasedName) {
 
     std::filesystem::current_path(folder.path());
     EXPECT_EQ(findSessionFiles(""), expected);
+    EXPECT_EQ(findSessionFiles(".\\"), expected);
 }
 
 // A folder that cannot be listed is a failure, never a folder without sessions; a folder that

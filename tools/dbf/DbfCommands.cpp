@@ -27,7 +27,7 @@ enum class Layout { MustRead, MayDisagree };
 std::string fullName(const std::string& fileName) {
     return toHostPath(fileName).is_absolute()
                ? fileName
-               : (std::filesystem::current_path() / fileName).string();
+               : utf8Text(std::filesystem::current_path() / "") + fileName;
 }
 
 DbfFile openFile(const std::string& fileName, Layout layout) {
