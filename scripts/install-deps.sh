@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev clang-tidy
     xvfb xauth x11-utils
     fonts-liberation2 fonts-dejavu-core
+    g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

@@ -6,9 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-export WINEPREFIX=${CLAVIX_WINEPREFIX:-$root/build/wineprefix}
+export WINEPREFIX=$root/build/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Unix file names in UTF-8 whatever the caller's locale, or Wine cannot store non-ASCII names.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 wine=$(command -v wine64 || true)
