@@ -156,7 +156,7 @@ TEST(SessionLoad, damagedLayoutsLoadTheirRealRecordsOrFail) {
         std::string bytes;
         std::string outcome;  // the row count, or the error
     };
-    const std::string unable = "Unable to open table: " + folder.path().string() + "/BTN00001.DBF";
+    const std::string unable = "Unable to open table: " + (folder / "BTN00001.DBF").string();
     const Case cases[] = {
         {"records then reserved NULs", grownTail, "2"},
         {"count 0xFFFFFFFF over NULs", hugeCount, "2"},

@@ -5,15 +5,39 @@
 #include <string>
 
 #include "DbfFile.h"
-#include "Fifo.h"
 #include "ReadOnlyFile.h"
 #include "SessionFixture.h"
+#ifndef _WIN32
+#include "Fifo.h"
+#endif
 
 namespace clavix {
 namespace {
 
-using testing::Fifo;
 using testing::TempFolder;
+
+// Only a file on disk opens: not a folder named like a table, and not a device, whose reads
+// end at once, never end or wait for input.
+TEST(ReadOnlyFile, refusesFoldersAndDevices) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "BTN00001.DBF");
+    testing::writeSession(folder / "BTN00002.DBF", {testing::PressRecord{}});
+#ifdef _WIN32
+    const char* const devices[] = {"NUL", "CON", "NUL.DBF"};
+#else
+    const char* const devices[] = {"/dev/null", "/dev/zero"};
+#endif
+    for (const char* device : devices) {
+        SCOPED_TRACE(device);
+        EXPECT_FALSE(ReadOnlyFile::open(device));
+        EXPECT_FALSE(DbfFile::open(device));
+    }
+    EXPECT_FALSE(ReadOnlyFile::open(folder / "BTN00001.DBF"));
+    EXPECT_TRUE(ReadOnlyFile::open(folder / "BTN00002.DBF"));
+}
+
+#ifndef _WIN32
+using testing::Fifo;
 
 // Every reader of a file is safe on its own: a FIFO or a folder named like a table is no file,
 // and nothing waits for a writer that never comes.
@@ -45,6 +69,7 @@ TEST(ReadOnlyFile, opensOnlyRegularFilesAndNeverWaits) {
         }
     }
 }
+#endif
 
 }  // namespace
 }  // namespace clavix

@@ -7,7 +7,9 @@
 #include "SessionFiles.h"
 #include "SessionFixture.h"
 #include "TempFolder.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 namespace clavix {
 namespace {
@@ -38,6 +40,8 @@ TEST(SessionFiles, listsMatchingNamesByUpperCasedName) {
     EXPECT_EQ(findSessionFiles(".\\"), expected);
 }
 
+#ifndef _WIN32
+// Permission bits and symbolic link loops: POSIX systems only.
 // A folder that cannot be listed is a failure, never a folder without sessions; a folder that
 // is not there holds none.
 TEST(SessionFiles, aFolderThatCannotBeListedFails) {
@@ -78,6 +82,7 @@ TEST(SessionFiles, aFolderThatCannotBeListedFails) {
     std::filesystem::permissions(folder / "LOCKED", std::filesystem::perms::owner_all);
     std::filesystem::permissions(folder / "OUTER", std::filesystem::perms::owner_all);
 }
+#endif
 
 TEST(SessionFiles, skipsOnlyTheTwoReservedNamesExactly) {
     EXPECT_TRUE(isSkippedSessionFile("BTN.DBF"));

@@ -9,9 +9,11 @@
 #include "DbError.h"
 #include "DbfCommands.h"
 #include "DumpFormat.h"
-#include "Fifo.h"
 #include "SessionFixture.h"
+#ifndef _WIN32
+#include "Fifo.h"
 #include "Unprivileged.h"
+#endif
 
 namespace clavix {
 namespace {
@@ -74,6 +76,8 @@ std::string commandOutcome(void (*command)(const std::string&, std::ostream&),
     }
 }
 
+#ifndef _WIN32
+// FIFOs, permission bits and symbolic link loops: POSIX systems only.
 // The tool gives the viewer's messages, and nothing that is not a table keeps it waiting.
 TEST(DbfCommands, infoAndDumpOfWhatIsNoTableFailWithTheViewersMessage) {
     TempFolder folder;
@@ -97,6 +101,7 @@ TEST(DbfCommands, infoAndDumpOfWhatIsNoTableFailWithTheViewersMessage) {
         }
     }
 }
+#endif
 
 // Damaged layouts: info tells what is wrong, dump shows only real records or refuses.
 TEST(DbfCommands, infoTellsWhereTheHeaderAndTheRecordsDisagree) {
@@ -197,6 +202,8 @@ TEST(DbfCommands, loadSummarisesTheLastListedSession) {
                  DbError);
 }
 
+#ifndef _WIN32
+// FIFOs, permission bits and symbolic link loops: POSIX systems only.
 // A folder that cannot be listed fails the load, so the tool exits with 1; one without
 // sessions is a note only.
 TEST(DbfCommands, loadOfAFolderThatCannotBeListedFails) {
@@ -228,6 +235,7 @@ TEST(DbfCommands, loadOfAFolderThatCannotBeListedFails) {
     }
     std::filesystem::permissions(folder / "LOCKED", std::filesystem::perms::owner_all);
 }
+#endif
 
 TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {
     TempFolder folder;
