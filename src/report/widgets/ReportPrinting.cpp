@@ -29,9 +29,9 @@ void printWithDialog(const BuiltReport& report, int pageInView, QWidget* parent)
     printer.setPageLayout(report.pageSettings(pageInView).paperLayout());
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, report.pageCount());
-    dialog.setOptions(
-        QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
-        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCurrentPage |
+                      QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() == QDialog::Accepted) {
         printReport(printer, report, pageInView);
     }
