@@ -265,6 +265,17 @@ void ReportPreview::openReportFile() {
     }
 }
 
+QString ReportPreview::askSaveFileName(const QString& title, const QString& filter,
+                                       const char* suffix) {
+    QFileDialog dialog(this, title, {}, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 void ReportPreview::openReportFrom(const QString& fileName) {
     BuiltReport opened = openReport(fileName);
     report_.setPreparedPages(std::move(opened));
@@ -272,11 +283,9 @@ void ReportPreview::openReportFrom(const QString& fileName) {
 }
 
 void ReportPreview::saveReportFile() {
-    QFileDialog dialog(this, tr("Save Report"), {}, kReportFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("clxr"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        saveReportTo(dialog.selectedFiles().constFirst());
+    const QString fileName = askSaveFileName(tr("Save Report"), kReportFiles, "clxr");
+    if (!fileName.isEmpty()) {
+        saveReportTo(fileName);
     }
 }
 
@@ -285,11 +294,9 @@ void ReportPreview::saveReportTo(const QString& fileName) {
 }
 
 void ReportPreview::exportPdfFile() {
-    QFileDialog dialog(this, tr("Export to PDF"), {}, kPdfFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        exportPdfTo(dialog.selectedFiles().constFirst());
+    const QString fileName = askSaveFileName(tr("Export to PDF"), kPdfFiles, "pdf");
+    if (!fileName.isEmpty()) {
+        exportPdfTo(fileName);
     }
 }
 

@@ -97,6 +97,8 @@ private:
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (ReportPreview::*command)());
     void createToolBar();
+    // Empty when the user cancels.
+    QString askSaveFileName(const QString& title, const QString& filter, const char* suffix);
     void createSidePane();
     void showSidePane(QAction* toggled, bool checked);
     void pagesChanged();
