@@ -15,7 +15,7 @@
 namespace clavix {
 namespace {
 
-using testing::SessionRow;
+using testing::PressRecord;
 
 // Closes the preview as soon as it is up, keeping what it showed.
 class PreviewCloser {
@@ -56,12 +56,19 @@ QStringList column(const WorkingTable& table, const char* field) {
 class PrintCommandTest : public testing::ViewerTest {
 protected:
     TfrmMain& startWithSession() {
-        testing::writeEmployees(dataFolder.path(), {{1, "Ann Lee"}, {2, "Bo Chen"}});
-        testing::writeSession(dataFolder / "BTN00001.DBF",
-                              std::vector<SessionRow>{{1, 2, "Enter PIN", "Sign On"},
-                                                      {2, 1, "Select Table", "Table 4"},
-                                                      {1, 2, "Select Item", "Flat White"},
-                                                      {2, 1, "Enter PIN", "Sign Off"}});
+        testing::writeEmployees(dataFolder / "EMPLOYEE.DBF", {{"1", "Ann Lee"}, {"2", "Bo Chen"}});
+        std::vector<PressRecord> records = testing::presses(4);
+        const char* const steps[][4] = {{"1", "2", "Enter PIN", "Sign On"},
+                                        {"2", "1", "Select Table", "Table 4"},
+                                        {"1", "2", "Select Item", "Flat White"},
+                                        {"2", "1", "Enter PIN", "Sign Off"}};
+        for (std::size_t at = 0; at < records.size(); ++at) {
+            records[at].employee = steps[at][0];
+            records[at].mode = steps[at][1];
+            records[at].prompt = steps[at][2];
+            records[at].button = steps[at][3];
+        }
+        testing::writeSession(dataFolder / "BTN00001.DBF", records);
         return start();
     }
 };

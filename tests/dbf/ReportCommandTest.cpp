@@ -44,13 +44,13 @@ TEST(ReportCommand, readsItsArguments) {
 class ReportCommandTest : public ::testing::Test {
 protected:
     ReportCommandTest() {
-        testing::writeEmployees(folder, {{"5", "Ann Lee"}});
+        testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann Lee"}});
         std::vector<PressRecord> presses(30);
         for (std::size_t press = 0; press < presses.size(); ++press) {
             presses[press].mode = press % 3 == 0 ? "1" : "2";
         }
-        testing::writeSession(folder, "BTN00001.DBF", presses);
-        testing::writeSession(folder, "BTN00002.DBF", {PressRecord{}});
+        testing::writeSession(folder / "BTN00001.DBF", presses);
+        testing::writeSession(folder / "BTN00002.DBF", {PressRecord{}});
     }
 
     std::string run(ReportRequest request) {

@@ -37,37 +37,39 @@ ReportObject rectangle(const char* name, QRectF geometry) {
     return object;
 }
 
-Band ReportTitle1() {
-    ReportObject Memo1 = text("Memo1", {0.00, 0.00, 277.00, 11.00}, "Clavix", Qt::AlignHCenter);
-    Memo1.font.pointSize = 24.0;
-    Memo1.font.bold = true;
-    Memo1.wordWrap = false;
-    Memo1.fullBandWidth = true;
-    Memo1.stretch = StretchMode::ActualHeight;
+Band reportTitleBand() {
+    ReportObject title = text("Memo1", {0.00, 0.00, 277.00, 11.00}, "Clavix", Qt::AlignHCenter);
+    title.font.pointSize = 24.0;
+    title.font.bold = true;
+    title.wordWrap = false;
+    title.fullBandWidth = true;
+    title.stretch = StretchMode::ActualHeight;
 
-    ReportObject memoFilter = text("memoFilter", {27.00, 15.00, 103.00, 5.00}, "");
-    memoFilter.stretch = StretchMode::MaxHeight;
+    ReportObject filterLine = text("memoFilter", {27.00, 15.00, 103.00, 5.00}, "");
+    filterLine.stretch = StretchMode::MaxHeight;
     // The filter description is printed as it stands: brackets in a filtered value are no
     // expression of ours.
-    memoFilter.expressions = false;
+    filterLine.expressions = false;
 
-    ReportObject Memo7 = text("Memo7", {0.00, 15.00, 25.00, 5.00}, "Applied Filter:");
-    Memo7.font.bold = true;
-    return {
-        QStringLiteral("ReportTitle1"), BandKind::ReportTitle, 33.00, {Memo1, memoFilter, Memo7}};
+    ReportObject filterCaption = text("Memo7", {0.00, 15.00, 25.00, 5.00}, "Applied Filter:");
+    filterCaption.font.bold = true;
+    return {QStringLiteral("ReportTitle1"),
+            BandKind::ReportTitle,
+            33.00,
+            {title, filterLine, filterCaption}};
 }
 
-Band PageHeader1() {
-    ReportObject Shape1 = rectangle("Shape1", {0.00, 4.00, 277.00, 8.00});
-    Shape1.fill = Qt::black;
-    Shape1.frameColour = Qt::black;
-    Shape1.frameWidth = 0.26;
+Band pageHeaderBand() {
+    ReportObject bar = rectangle("Shape1", {0.00, 4.00, 277.00, 8.00});
+    bar.fill = Qt::black;
+    bar.frameColour = Qt::black;
+    bar.frameWidth = 0.26;
     constexpr double top = 5.79;
     return {
         QStringLiteral("PageHeader1"),
         BandKind::PageHeader,
         12.00,
-        {Shape1, headerCaption("Memo2", {1.00, top, 19.00, 5.00}, "Date", Qt::AlignHCenter),
+        {bar, headerCaption("Memo2", {1.00, top, 19.00, 5.00}, "Date", Qt::AlignHCenter),
          headerCaption("Memo3", {22.00, top, 15.00, 5.00}, "Time", Qt::AlignHCenter),
          headerCaption("Memo4", {38.00, top, 60.00, 5.00}, "POS Prompt"),
          headerCaption("Memo5", {99.00, top, 40.00, 5.00}, "Button Pressed"),
@@ -78,15 +80,15 @@ Band PageHeader1() {
          headerCaption("Memo11", {268.68, top, 10.05, 5.00}, "Area", Qt::AlignHCenter)}};
 }
 
-Band MasterData1() {
-    ReportObject BandBack = rectangle("BandBack", {0.00, 0.00, 277.00, 6.00});
-    BandBack.fill = cl3DLight;
-    BandBack.fillsBand = true;
+Band masterDataBand() {
+    ReportObject background = rectangle("BandBack", {0.00, 0.00, 277.00, 6.00});
+    background.fill = cl3DLight;
+    background.fillsBand = true;
     constexpr double top = 0.53;
     return {QStringLiteral("MasterData1"),
             BandKind::MasterData,
             6.00,
-            {BandBack, field("fdsBTNLogDate", {0.00, top, 19.00, 5.00}, "Date"),
+            {background, field("fdsBTNLogDate", {0.00, top, 19.00, 5.00}, "Date"),
              field("fdsBTNLogTime", {21.00, top, 15.00, 5.00}, "Time"),
              field("fdsBTNLogPOSPrompt", {37.00, top, 60.00, 5.00}, "POS Prompt"),
              field("fdsBTNLogButtonPressed", {98.00, top, 40.00, 5.00}, "Button Pressed"),
@@ -98,17 +100,17 @@ Band MasterData1() {
              field("fdsBTNLogArea", {269.00, top, 7.00, 5.00}, "Area", Qt::AlignHCenter)}};
 }
 
-Band PageFooter1() {
-    ReportObject Line1;
-    Line1.name = QStringLiteral("Line1");
-    Line1.kind = ObjectKind::Line;
-    Line1.geometry = {0.00, 0.00, 277.00, 0.00};
-    Line1.frameColour = Qt::black;
-    Line1.frameWidth = 0.26;
+Band pageFooterBand() {
+    ReportObject line;
+    line.name = QStringLiteral("Line1");
+    line.kind = ObjectKind::Line;
+    line.geometry = {0.00, 0.00, 277.00, 0.00};
+    line.frameColour = Qt::black;
+    line.frameWidth = 0.26;
     return {QStringLiteral("PageFooter1"),
             BandKind::PageFooter,
             6.00,
-            {Line1, text("Date", {0.00, 1.00, 21.00, 5.00}, "[Date]"),
+            {line, text("Date", {0.00, 1.00, 21.00, 5.00}, "[Date]"),
              text("Time", {22.00, 1.00, 21.00, 5.00}, "[Time]"),
              text("Page", {220.00, 1.00, 57.00, 5.00}, "Page [Page#] of [TotalPages#]",
                   Qt::AlignRight)}};
@@ -118,7 +120,7 @@ Band PageFooter1() {
 
 ReportTemplate repBTNLogTemplate() {
     ReportTemplate report;
-    report.bands = {ReportTitle1(), PageHeader1(), MasterData1(), PageFooter1()};
+    report.bands = {reportTitleBand(), pageHeaderBand(), masterDataBand(), pageFooterBand()};
     report.datasetName = QStringLiteral("fdsBTNLog");
     for (const char* alias :
          {"BTN_DATE=Date", "BTN_TIME=Time", "BTN_EMP=Emp No", "BTN_STN=Station No",

@@ -22,8 +22,8 @@ const Band* ReportTemplate::band(BandKind kind) const {
     return nullptr;
 }
 
-void BandBackOnBeforePrint(ReportObject& BandBack) {
-    BandBack.fill = BandBack.fill == cl3DLight ? clNone : cl3DLight;
+void BandBackOnBeforePrint(ReportObject& bandBack) {
+    bandBack.fill = bandBack.fill == cl3DLight ? clNone : cl3DLight;
 }
 
 }  // namespace clavix

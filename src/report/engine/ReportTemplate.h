@@ -85,6 +85,6 @@ public:
 
 // Before every data row: switches the row background between cl3DLight and no fill, so that
 // rows alternate from the template's colour on.
-void BandBackOnBeforePrint(ReportObject& BandBack);
+void BandBackOnBeforePrint(ReportObject& bandBack);
 
 }  // namespace clavix

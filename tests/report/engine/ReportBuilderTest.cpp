@@ -5,7 +5,7 @@
 #include "ReportBuilder.h"
 #include "ReportFixture.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
 
 QStringList rowNames(int first, int last) {
@@ -171,4 +171,4 @@ TEST(ReportBuilder, pageSettingsForAllPagesRebuildWithTheNewPage) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -8,10 +8,8 @@
 #include "ReportFixture.h"
 #include "TempFolder.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
-
-using testing::TempFolder;
 
 QString pathIn(const TempFolder& folder, const char* name) {
     return QString::fromStdString((folder / name).string());
@@ -158,4 +156,4 @@ TEST(PdfExport, writesEveryPage) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-namespace clavix::test {
+namespace clavix::testing {
 
 void PrintedLog::appendRows(int count) {
     for (int row = 1; row <= count; ++row) {
@@ -82,4 +82,4 @@ QStringList shadedRowsOn(const PageContent& page) {
     return shaded;
 }
 
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -9,7 +9,7 @@
 #include "LogTables.h"
 #include "PageContent.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 
 // The print table and the report over it, as the main window holds them.
 struct PrintedLog {
@@ -32,4 +32,4 @@ std::vector<const TextItem*> itemsWithText(const PageContent& page, const QStrin
 QStringList rowsOn(const PageContent& page);
 QStringList shadedRowsOn(const PageContent& page);
 
-}  // namespace clavix::test
+}  // namespace clavix::testing

@@ -27,10 +27,8 @@
 #include "ReportPrinting.h"
 #include "TempFolder.h"
 
-namespace clavix::test {
+namespace clavix::testing {
 namespace {
-
-using testing::TempFolder;
 
 QString pathIn(const TempFolder& folder, const char* name) {
     return QString::fromStdString((folder / name).string());
@@ -252,4 +250,4 @@ TEST(Preview, ofAnEmptyPrintShowsNoPageAndNoMessage) {
 }
 
 }  // namespace
-}  // namespace clavix::test
+}  // namespace clavix::testing
