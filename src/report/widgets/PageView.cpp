@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ReportPainter.h"
 
@@ -85,7 +86,7 @@ void PageView::relayout() {
     fitZoom();
     pageTops_.clear();
     widestPage_ = 0;
-    int top = kGap;
+    qint64 top = kGap;
     const int count = report_ == nullptr ? 0 : report_->pageCount();
     for (int index = 0; index < count; ++index) {
         const QSize size = pagePixels(index);
@@ -95,7 +96,11 @@ void PageView::relayout() {
     }
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, top - viewport()->height()));
+    // A scroll bar counts in int: pages past its reach, in a report of absurd length, stay out
+    // of view rather than overflow it.
+    verticalScrollBar()->setRange(
+        0, static_cast<int>(
+               std::clamp<qint64>(top - viewport()->height(), 0, std::numeric_limits<int>::max())));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, widestPage_ + 2 * kGap - viewport()->width()));
     viewport()->update();
@@ -107,7 +112,8 @@ void PageView::goToPage(int page) {
     }
     page = std::clamp(page, 0, static_cast<int>(pageTops_.size()) - 1);
     scrollingToPage_ = true;
-    verticalScrollBar()->setValue(pageTops_[static_cast<std::size_t>(page)] - kGap);
+    verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(
+        pageTops_[static_cast<std::size_t>(page)] - kGap, std::numeric_limits<int>::max())));
     scrollingToPage_ = false;
     setCurrent(page);
 }
@@ -119,7 +125,7 @@ void PageView::setCurrent(int page) {
     }
 }
 
-int PageView::pageAt(int y) const {
+int PageView::pageAt(qint64 y) const {
     const auto after = std::upper_bound(pageTops_.begin(), pageTops_.end(), y);
     return std::max(0, static_cast<int>(after - pageTops_.begin()) - 1);
 }
@@ -166,12 +172,13 @@ void PageView::setCurrentHit(std::optional<std::pair<int, TextHit>> hit) {
     if (currentHit_) {
         const int index = currentHit_->first;
         const QRectF area = hitArea(page(index), currentHit_->second, measures_);
-        const int y = pageTops_[static_cast<std::size_t>(index)] +
-                      static_cast<int>(area.top() * pixelsPerMillimetre());
+        const qint64 y = pageTops_[static_cast<std::size_t>(index)] +
+                         std::lround(area.top() * pixelsPerMillimetre());
         const int top = verticalScrollBar()->value();
         if (index != currentPage_ || y < top || y > top + viewport()->height() - 40) {
             scrollingToPage_ = true;
-            verticalScrollBar()->setValue(y - viewport()->height() / 3);
+            verticalScrollBar()->setValue(static_cast<int>(std::clamp<qint64>(
+                y - viewport()->height() / 3, 0, std::numeric_limits<int>::max())));
             scrollingToPage_ = false;
         }
         setCurrent(index);
@@ -204,7 +211,7 @@ void PageView::paintEvent(QPaintEvent* event) {
     for (int index = pageAt(top); index <= last; ++index) {
         const QSize size = pagePixels(index);
         const QPoint origin(left + (widestPage_ - size.width()) / 2,
-                            pageTops_[static_cast<std::size_t>(index)] - top);
+                            static_cast<int>(pageTops_[static_cast<std::size_t>(index)] - top));
         const QRect paper(origin, size);
         if (!paper.intersects(event->rect())) {
             continue;

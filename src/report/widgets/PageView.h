@@ -58,14 +58,14 @@ private:
     QSize pagePixels(int index) const;
     void relayout();
     void fitZoom();
-    int pageAt(int y) const;
+    int pageAt(qint64 y) const;
     void setCurrent(int page);
     void paintHits(QPainter& painter, int index, const QPoint& origin);
 
     const BuiltReport* report_ = nullptr;
     ZoomMode zoomMode_ = ZoomMode::Factor;
     double zoom_ = 1.0;
-    std::vector<int> pageTops_;  // pixels, for the zoom in force
+    std::vector<qint64> pageTops_;  // pixels, for the zoom in force
     int widestPage_ = 0;
     int currentPage_ = 0;
     bool scrollingToPage_ = false;
