@@ -46,7 +46,11 @@ const BuiltPage& BuiltReport::checkedPage(int index) const {
 
 PageContent BuiltReport::page(int index) const {
     const BuiltPage& built = checkedPage(index);
-    PageContent content{built.settings, built.items};
+    PageContent content{built.settings, {}};
+    for (const auto& shared : built.sharedItems) {
+        content.items.insert(content.items.end(), shared->begin(), shared->end());
+    }
+    content.items.insert(content.items.end(), built.items.begin(), built.items.end());
     if (rowBand_ && built.rows.count > 0) {
         rowBand_->appendRows(built.rows, content.items);
     }

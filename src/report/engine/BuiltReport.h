@@ -24,7 +24,10 @@ struct RowRun {
 
 struct BuiltPage {
     PageSettings settings;
-    std::vector<PageItem> items;  // everything but the data rows
+    // Everything but the data rows: items that stand alike on many pages, shared, then the
+    // page's own.
+    std::vector<std::shared_ptr<const std::vector<PageItem>>> sharedItems;
+    std::vector<PageItem> items;
     RowRun rows;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace clavix {
 
@@ -54,15 +56,54 @@ public:
     double width() const { return width_; }
     const PageSettings& settings() const { return settings_; }
 
-    // A band of fixed objects at top; returns its height. A stretched band's text objects grow
-    // to their texts first.
-    double place(const Band& band, double top, int page, int pageCount,
-                 std::vector<PageItem>& items) {
+    // A band at top on the page; returns its height. A stretched band's text objects grow to
+    // their texts first. What does not depend on the page is laid out once for every page it
+    // stands on at that height, and shared.
+    double place(const Band& band, double top, int page, int pageCount, BuiltPage& into) {
         ExpressionValues values = values_;
         values.page = page;
         values.pageCount = pageCount;
+        PlacedBand& placed = placedBands_[{&band, top}];
+        if (!placed.shared) {
+            placed.boxes = boxesOf(band, values, placed.height);
+            auto shared = std::make_shared<std::vector<PageItem>>();
+            for (std::size_t at = 0; at < band.objects.size(); ++at) {
+                const ReportObject& object = band.objects[at];
+                if (!dependsOnPage(object)) {
+                    appendObject(object, placed.boxes[at].translated(0, top),
+                                 textOf(object, values), *shared);
+                }
+            }
+            placed.shared = std::move(shared);
+        }
+        into.sharedItems.push_back(placed.shared);
+        for (std::size_t at = 0; at < band.objects.size(); ++at) {
+            const ReportObject& object = band.objects[at];
+            if (dependsOnPage(object)) {
+                appendObject(object, placed.boxes[at].translated(0, top), textOf(object, values),
+                             into.items);
+            }
+        }
+        return placed.height;
+    }
+
+private:
+    struct PlacedBand {
+        std::shared_ptr<const std::vector<PageItem>> shared;
         std::vector<QRectF> boxes;
-        double height = band.kind == BandKind::ReportTitle ? 0.0 : band.height;
+        double height = 0.0;
+    };
+
+    static bool dependsOnPage(const ReportObject& object) {
+        return object.expressions && (object.text.contains(QLatin1String("[Page#]")) ||
+                                      object.text.contains(QLatin1String("[TotalPages#]")));
+    }
+
+    // The objects' boxes in the band; a report title ends at its lowest object, into which the
+    // objects that stretch to the band's bottom then grow.
+    std::vector<QRectF> boxesOf(const Band& band, const ExpressionValues& values, double& height) {
+        std::vector<QRectF> boxes;
+        height = band.kind == BandKind::ReportTitle ? 0.0 : band.height;
         for (const ReportObject& object : band.objects) {
             QRectF box = object.geometry;
             if (object.fullBandWidth) {
@@ -72,22 +113,19 @@ public:
                 box.setHeight(std::max(box.height(), textHeight(object, textOf(object, values),
                                                                 box.width(), measures_)));
             }
-            height = std::max(height, band.kind == BandKind::ReportTitle ? box.bottom() : 0.0);
+            if (band.kind == BandKind::ReportTitle) {
+                height = std::max(height, box.bottom());
+            }
             boxes.push_back(box);
         }
-        for (std::size_t at = 0; at < band.objects.size(); ++at) {
-            const ReportObject& object = band.objects[at];
-            QRectF box = boxes[at];
-            if (object.stretch == StretchMode::MaxHeight) {
-                box.setBottom(height);
+        for (std::size_t at = 0; at < boxes.size(); ++at) {
+            if (band.objects[at].stretch == StretchMode::MaxHeight) {
+                boxes[at].setBottom(height);
             }
-            box.translate(0, top);
-            appendObject(object, box, textOf(object, values), items);
         }
-        return height;
+        return boxes;
     }
 
-private:
     static QString textOf(const ReportObject& object, const ExpressionValues& values) {
         return object.expressions ? expandExpressions(object.text, values) : object.text;
     }
@@ -116,6 +154,7 @@ private:
     double width_;
     ExpressionValues values_;
     TextMeasures measures_;
+    std::map<std::pair<const Band*, double>, PlacedBand> placedBands_;
 };
 
 const ReportObject* rowBackground(const Band& band) {
@@ -162,13 +201,13 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
     std::vector<BuiltPage> pages;
     double top = 0.0;
     const auto startPage = [&] {
-        pages.push_back({builder.settings(), {}, {}});
+        pages.push_back({builder.settings(), {}, {}, {}});
         top = 0.0;
         if (pages.size() == 1 && title != nullptr) {
-            top += builder.place(*title, top, 1, 0, pages.back().items);
+            top += builder.place(*title, top, 1, 0, pages.back());
         }
         if (header != nullptr) {
-            top += builder.place(*header, top, 0, 0, pages.back().items);
+            top += builder.place(*header, top, 0, 0, pages.back());
         }
     };
 
@@ -191,7 +230,7 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
         const int pageCount = static_cast<int>(pages.size());
         for (int page = 0; page < pageCount; ++page) {
             builder.place(*footer, footerTop, page + 1, pageCount,
-                          pages[static_cast<std::size_t>(page)].items);
+                          pages[static_cast<std::size_t>(page)]);
         }
     }
     return BuiltReport(std::move(pages), std::make_shared<RowBand>(*data, std::move(rows)));
