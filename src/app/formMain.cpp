@@ -16,8 +16,11 @@
 #include "ErrorBox.h"
 #include "HostPath.h"
 #include "LogGrid.h"
+#include "LogGridEngine.h"
 #include "PaneStatusBar.h"
 #include "PickList.h"
+#include "PrintCopy.h"
+#include "ReportPreview.h"
 #include "SessionFiles.h"
 #include "formLoading.h"
 
@@ -317,7 +320,12 @@ void TfrmMain::LoadSession() {
 }
 
 void TfrmMain::RzBitBtn1Click() {
-    // Printing the rows in view belongs to the report.
+    const LogGridEngine& view = *gridBTNLog->engine();
+    repBTNLog_.FindObject(u"memoFilter")->text = view.filterDescription();
+    tables_.vtblPrint.Clear();
+    tables_.vtblPrint.Open();
+    appendVisibleDataRows(view, tables_.vtblPrint);
+    ShowReport(repBTNLog_, this);
 }
 
 }  // namespace clavix

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "LogReport.h"
 #include "LogTables.h"
 
 class QLabel;
@@ -30,6 +31,8 @@ public:
 
     LogTables& tables() { return tables_; }
     const LogTables& tables() const { return tables_; }
+    // The printed log report, repBTNLog, over tables().vtblPrint.
+    LogReport& report() { return repBTNLog_; }
 
     // Event handlers. Wired to their events through the error box; called directly, their
     // errors reach the caller.
@@ -75,6 +78,7 @@ private:
     void LoadSession();
 
     LogTables tables_;
+    LogReport repBTNLog_{tables_.vtblPrint};
     bool IsMarrowby = false;
     bool IsDifferentLocation = false;
     std::string LocationFolder;

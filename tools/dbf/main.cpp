@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "DbfCommands.h"
+#ifdef CLAVIX_DBF_REPORT
+#include "ReportCommand.h"
+#endif
 
 namespace {
 
@@ -15,7 +18,13 @@ constexpr const char* kUsage =
     "  clavix-dbf dump FILE       every record, tab-separated, one line per record\n"
     "  clavix-dbf load FOLDER [--session FILE] [--summary]\n"
     "                             the viewer's load of a store folder: its last session\n"
-    "                             (or FILE) with employee and POS mode names resolved\n";
+    "                             (or FILE) with employee and POS mode names resolved\n"
+#ifdef CLAVIX_DBF_REPORT
+    "  clavix-dbf report FOLDER [--session FILE] [--group CAPTION]... --pdf OUT.pdf\n"
+    "                             the viewer's printed report of that load as a PDF,\n"
+    "                             grouped by the grid columns captioned CAPTION\n"
+#endif
+    ;
 
 int usageError() {
     std::cerr << kUsage;
@@ -46,6 +55,12 @@ int run(const std::vector<std::string>& args) {
         clavix::printLoad(args[1], session, summary, std::cout, std::cerr);
         return 0;
     }
+#ifdef CLAVIX_DBF_REPORT
+    if (!args.empty() && args[0] == "report") {
+        const auto request = clavix::parseReportRequest(args);
+        return request ? clavix::runReportCommand(*request) : usageError();
+    }
+#endif
     return usageError();
 }
 

@@ -1,0 +1,69 @@
+#include "BuiltReport.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace clavix {
+
+RowBand::RowBand(Band band, std::shared_ptr<const ReportRows> rows)
+    : band_(std::move(band)), rows_(std::move(rows)) {
+    for (const ReportObject& object : band_.objects) {
+        fields_.push_back(object.fieldAlias.isEmpty() ? -1 : rows_->fieldOf(object.fieldAlias));
+    }
+}
+
+void RowBand::appendRows(const RowRun& run, std::vector<PageItem>& items) const {
+    const bool firstShaded = run.firstFill.isValid();
+    for (std::size_t index = 0; index < run.count; ++index) {
+        const std::size_t row = run.first + index;
+        const double top = run.top + static_cast<double>(index) * band_.height;
+        const bool shaded = firstShaded != (index % 2 == 1);
+        for (std::size_t at = 0; at < band_.objects.size(); ++at) {
+            const ReportObject& object = band_.objects[at];
+            QRectF box = object.geometry.translated(0, top);
+            if (object.fillsBand) {
+                box = QRectF(0, top, run.width, band_.height);
+            }
+            if (object.kind == ObjectKind::Text) {
+                items.emplace_back(
+                    layOutText(object, box, rows_->text(row, fields_[at]), measures_));
+            } else if (object.fillsBand && shaded) {
+                items.emplace_back(RectItem{toMicrometreGrid(box), cl3DLight, clNone, 0.0});
+            }
+        }
+    }
+}
+
+BuiltReport::BuiltReport(std::vector<BuiltPage> pages, std::shared_ptr<const RowBand> rowBand)
+    : pages_(std::move(pages)), rowBand_(std::move(rowBand)) {}
+
+const BuiltPage& BuiltReport::checkedPage(int index) const {
+    if (index < 0 || index >= pageCount()) {
+        throw std::out_of_range("The report has no page " + std::to_string(index + 1));
+    }
+    return pages_[static_cast<std::size_t>(index)];
+}
+
+PageContent BuiltReport::page(int index) const {
+    const BuiltPage& built = checkedPage(index);
+    PageContent content{built.settings, {}};
+    for (const auto& shared : built.sharedItems) {
+        content.items.insert(content.items.end(), shared->begin(), shared->end());
+    }
+    content.items.insert(content.items.end(), built.items.begin(), built.items.end());
+    if (rowBand_ && built.rows.count > 0) {
+        rowBand_->appendRows(built.rows, content.items);
+    }
+    return content;
+}
+
+const PageSettings& BuiltReport::pageSettings(int index) const {
+    return checkedPage(index).settings;
+}
+
+void BuiltReport::setPageSettings(int index, const PageSettings& settings) {
+    checkedPage(index);
+    pages_[static_cast<std::size_t>(index)].settings = settings;
+}
+
+}  // namespace clavix

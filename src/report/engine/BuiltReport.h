@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "PageContent.h"
+#include "ReportRows.h"
+#include "ReportTemplate.h"
+#include "TextLayout.h"
+
+namespace clavix {
+
+// Consecutive data rows on one page, each one band high, their backgrounds alternating from
+// the first row's.
+struct RowRun {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    double top = 0.0;
+    double width = 0.0;
+    QColor firstFill;
+};
+
+struct BuiltPage {
+    PageSettings settings;
+    // Everything but the data rows: items that stand alike on many pages, shared, then the
+    // page's own.
+    std::vector<std::shared_ptr<const std::vector<PageItem>>> sharedItems;
+    std::vector<PageItem> items;
+    RowRun rows;
+};
+
+// The data band and the rows it prints: lays out a page's rows when the page is drawn.
+class RowBand {
+public:
+    RowBand(Band band, std::shared_ptr<const ReportRows> rows);
+
+    double height() const { return band_.height; }
+    const ReportRows& rows() const { return *rows_; }
+    void appendRows(const RowRun& run, std::vector<PageItem>& items) const;
+
+private:
+    Band band_;
+    std::vector<int> fields_;  // per object: its field, or -1
+    std::shared_ptr<const ReportRows> rows_;
+    mutable TextMeasures measures_;
+};
+
+// The pages of a report. Built pages refer to the rows they print; pages read from a report
+// file hold every primitive.
+class BuiltReport {
+public:
+    BuiltReport() = default;
+    BuiltReport(std::vector<BuiltPage> pages, std::shared_ptr<const RowBand> rowBand);
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    bool isEmpty() const { return pages_.empty(); }
+    // Throws std::out_of_range for a page that is not there.
+    PageContent page(int index) const;
+    const PageSettings& pageSettings(int index) const;
+    void setPageSettings(int index, const PageSettings& settings);
+
+private:
+    const BuiltPage& checkedPage(int index) const;
+
+    std::vector<BuiltPage> pages_;
+    std::shared_ptr<const RowBand> rowBand_;
+};
+
+}  // namespace clavix

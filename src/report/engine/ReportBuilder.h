@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <memory>
+
+#include "BuiltReport.h"
+#include "ReportRows.h"
+#include "ReportTemplate.h"
+
+namespace clavix {
+
+// Lays out the template's pages for the rows. Page 1 starts with the report title, every page
+// with the page header; a data row goes on the page while it fits above the page footer, which
+// closes every page at the bottom of the printable area. No rows give no page at all. The
+// data band's background script runs before every row, from the template's colour on; the
+// footer's "[Date]" and "[Time]" print when the build started, "[Page#]" and "[TotalPages#]"
+// the page's number and the page count.
+BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const ReportRows> rows,
+                        const QDateTime& started);
+
+// The user's long time format without a time zone, as the report's footer prints a time.
+QString longTimeText(QTime time);
+
+}  // namespace clavix

@@ -1,0 +1,358 @@
+#include "ReportFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cmath>
+#include <string>
+
+namespace clavix {
+
+namespace {
+
+constexpr char kMagic[] = "CLAVIXRP";
+constexpr qsizetype kMagicSize = 8;
+// Reading costs a few times a file's size in memory.
+constexpr qint64 kLargestFile = qint64{256} << 20;
+// Lengths in micrometres: 10 m either way is more than any paper.
+constexpr qint32 kLargestCoordinate = 10'000'000;
+constexpr qint32 kSmallestPaper = 1'000;
+constexpr qint32 kLargestPaper = 2'000'000;
+constexpr quint32 kSmallestPointSize = 100;  // hundredths of a point
+constexpr quint32 kLargestPointSize = 100'000;
+
+enum ItemKind : quint8 { kText = 1, kRect = 2, kLine = 3 };
+enum RectFlags : quint8 { kHasFill = 1, kHasFrame = 2 };
+
+qint32 micrometres(double millimetres) {
+    return static_cast<qint32>(std::lround(millimetres * 1000.0));
+}
+
+class ByteWriter {
+public:
+    void u8(quint8 value) { bytes_.append(static_cast<char>(value)); }
+    void u16(quint16 value) { append(qToLittleEndian(value)); }
+    void u32(quint32 value) { append(qToLittleEndian(value)); }
+    void length(double millimetres) { append(qToLittleEndian(micrometres(millimetres))); }
+    void rect(const QRectF& rect) {
+        length(rect.x());
+        length(rect.y());
+        length(rect.width());
+        length(rect.height());
+    }
+    void colour(const QColor& colour) { u32(colour.rgba()); }
+    void raw(const QByteArray& bytes) { bytes_.append(bytes); }
+    QByteArray take() { return std::move(bytes_); }
+
+private:
+    template <typename T>
+    void append(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    QByteArray bytes_;
+};
+
+class ByteReader {
+public:
+    explicit ByteReader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    qsizetype remaining() const { return bytes_.size() - at_; }
+    quint8 u8() { return static_cast<quint8>(take(1)[0]); }
+    quint16 u16() { return qFromLittleEndian<quint16>(take(2).data()); }
+    quint32 u32() { return qFromLittleEndian<quint32>(take(4).data()); }
+    double length(qint32 smallest = -kLargestCoordinate, qint32 largest = kLargestCoordinate) {
+        const auto value = qFromLittleEndian<qint32>(take(4).data());
+        if (value < smallest || value > largest) {
+            throw damaged("a length out of range");
+        }
+        return value / 1000.0;
+    }
+    QRectF rect() {
+        const double x = length();
+        const double y = length();
+        const double width = length(0);
+        const double height = length(0);
+        return QRectF(x, y, width, height);
+    }
+    QColor colour() { return QColor::fromRgba(u32()); }
+    QByteArrayView take(qsizetype size) {
+        if (size > remaining()) {
+            throw damaged("it ends too soon");
+        }
+        const QByteArrayView part = bytes_.sliced(at_, size);
+        at_ += size;
+        return part;
+    }
+    // A count of things each at least minimumSize bytes long, which the rest must hold.
+    quint32 count(qsizetype minimumSize) {
+        const quint32 value = u32();
+        if (static_cast<qint64>(value) * minimumSize > remaining()) {
+            throw damaged("a count larger than its data");
+        }
+        return value;
+    }
+    quint32 index(std::size_t size) {
+        const quint32 value = u32();
+        if (value >= size) {
+            throw damaged("a reference to nothing");
+        }
+        return value;
+    }
+
+    static ReportFileError damaged(const char* why) {
+        return ReportFileError(std::string("The report is damaged: ") + why);
+    }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+};
+
+// Texts and fonts are written once each and referred to by number.
+class Dictionary {
+public:
+    quint32 text(const QString& text) {
+        const auto found = texts_.constFind(text);
+        if (found != texts_.constEnd()) {
+            return found.value();
+        }
+        const auto number = static_cast<quint32>(textOrder_.size());
+        texts_.insert(text, number);
+        textOrder_.push_back(text);
+        return number;
+    }
+    quint32 font(const TextFont& font) {
+        for (std::size_t at = 0; at < fonts_.size(); ++at) {
+            if (fonts_[at] == font) {
+                return static_cast<quint32>(at);
+            }
+        }
+        text(font.family);
+        fonts_.push_back(font);
+        return static_cast<quint32>(fonts_.size() - 1);
+    }
+    void write(ByteWriter& out) {
+        out.u32(static_cast<quint32>(textOrder_.size()));
+        for (const QString& text : textOrder_) {
+            const QByteArray utf8 = text.toUtf8();
+            out.u32(static_cast<quint32>(utf8.size()));
+            out.raw(utf8);
+        }
+        out.u32(static_cast<quint32>(fonts_.size()));
+        for (const TextFont& font : fonts_) {
+            out.u32(texts_.value(font.family));
+            out.u32(static_cast<quint32>(std::lround(font.pointSize * 100)));
+            out.u8(font.bold ? 1 : 0);
+            out.colour(font.colour);
+        }
+    }
+
+private:
+    QHash<QString, quint32> texts_;
+    std::vector<QString> textOrder_;
+    std::vector<TextFont> fonts_;
+};
+
+void writeSettings(const PageSettings& settings, ByteWriter& out) {
+    out.length(settings.paperSize.width());
+    out.length(settings.paperSize.height());
+    out.u8(settings.orientation == QPageLayout::Landscape ? 1 : 0);
+    out.length(settings.margins.left());
+    out.length(settings.margins.top());
+    out.length(settings.margins.right());
+    out.length(settings.margins.bottom());
+}
+
+void writeItem(const PageItem& item, Dictionary& dictionary, ByteWriter& out) {
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+        out.u8(kText);
+        out.rect(text->box);
+        out.u32(dictionary.font(text->font));
+        out.u8(text->clipped ? 1 : 0);
+        out.u32(static_cast<quint32>(text->lines.size()));
+        for (const TextLine& line : text->lines) {
+            out.length(line.baseline.x());
+            out.length(line.baseline.y());
+            out.u32(dictionary.text(line.text));
+        }
+    } else if (const auto* rect = std::get_if<RectItem>(&item)) {
+        out.u8(kRect);
+        out.rect(rect->rect);
+        out.u8((rect->fill.isValid() ? kHasFill : 0) |
+               (rect->frameColour.isValid() ? kHasFrame : 0));
+        out.colour(rect->fill);
+        out.colour(rect->frameColour);
+        out.length(rect->frameWidth);
+    } else if (const auto* line = std::get_if<LineItem>(&item)) {
+        out.u8(kLine);
+        out.length(line->line.x1());
+        out.length(line->line.y1());
+        out.length(line->line.x2());
+        out.length(line->line.y2());
+        out.colour(line->colour);
+        out.length(line->width);
+    }
+}
+
+PageSettings readSettings(ByteReader& in) {
+    PageSettings settings;
+    const double width = in.length(kSmallestPaper, kLargestPaper);
+    const double height = in.length(kSmallestPaper, kLargestPaper);
+    settings.paperSize = QSizeF(width, height);
+    const quint8 orientation = in.u8();
+    if (orientation > 1) {
+        throw ByteReader::damaged("an unknown orientation");
+    }
+    settings.orientation = orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const double left = in.length(0, kLargestPaper);
+    const double top = in.length(0, kLargestPaper);
+    const double right = in.length(0, kLargestPaper);
+    const double bottom = in.length(0, kLargestPaper);
+    settings.margins = QMarginsF(left, top, right, bottom);
+    if (settings.printableArea().isEmpty()) {
+        throw ByteReader::damaged("margins that leave no room on the page");
+    }
+    return settings;
+}
+
+PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
+                  const std::vector<TextFont>& fonts) {
+    switch (in.u8()) {
+        case kText: {
+            TextItem text;
+            text.box = in.rect();
+            text.font = fonts[in.index(fonts.size())];
+            text.clipped = in.u8() != 0;
+            const quint32 lines = in.count(12);
+            for (quint32 line = 0; line < lines; ++line) {
+                const double x = in.length();
+                const double y = in.length();
+                text.lines.push_back({QPointF(x, y), texts[in.index(texts.size())]});
+            }
+            return text;
+        }
+        case kRect: {
+            RectItem rect;
+            rect.rect = in.rect();
+            const quint8 flags = in.u8();
+            const QColor fill = in.colour();
+            const QColor frame = in.colour();
+            rect.fill = (flags & kHasFill) ? fill : QColor();
+            rect.frameColour = (flags & kHasFrame) ? frame : QColor();
+            rect.frameWidth = in.length(0);
+            return rect;
+        }
+        case kLine: {
+            LineItem line;
+            const double x1 = in.length();
+            const double y1 = in.length();
+            const double x2 = in.length();
+            const double y2 = in.length();
+            line.line = QLineF(x1, y1, x2, y2);
+            line.colour = in.colour();
+            line.width = in.length(0);
+            return line;
+        }
+        default:
+            throw ByteReader::damaged("an unknown kind of object");
+    }
+}
+
+}  // namespace
+
+QByteArray reportBytes(const BuiltReport& report) {
+    Dictionary dictionary;
+    ByteWriter pages;
+    pages.u32(static_cast<quint32>(report.pageCount()));
+    for (int index = 0; index < report.pageCount(); ++index) {
+        const PageContent page = report.page(index);
+        writeSettings(page.settings, pages);
+        pages.u32(static_cast<quint32>(page.items.size()));
+        for (const PageItem& item : page.items) {
+            writeItem(item, dictionary, pages);
+        }
+    }
+    ByteWriter out;
+    out.raw(QByteArray(kMagic, kMagicSize));
+    out.u16(kReportFormatVersion);
+    dictionary.write(out);
+    out.raw(pages.take());
+    return out.take();
+}
+
+BuiltReport reportFromBytes(QByteArrayView bytes) {
+    if (bytes.size() < kMagicSize + 2 || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
+        throw ReportFileError("The file is not a Clavix report");
+    }
+    ByteReader in(bytes.sliced(kMagicSize));
+    const quint16 version = in.u16();
+    if (version != kReportFormatVersion) {
+        throw ReportFileError("The report was written in format " + std::to_string(version) +
+                              ", which this version of Clavix does not read");
+    }
+    // Each thing read is taken from the data before the next is made, so that memory grows
+    // with what the file holds, not with what its counts claim.
+    std::vector<QString> texts;
+    for (quint32 count = in.count(4); count > 0; --count) {
+        const quint32 size = in.u32();
+        texts.push_back(QString::fromUtf8(in.take(size)));
+    }
+    std::vector<TextFont> fonts;
+    for (quint32 count = in.count(13); count > 0; --count) {
+        TextFont& font = fonts.emplace_back();
+        font.family = texts[in.index(texts.size())];
+        const quint32 size = in.u32();
+        if (size < kSmallestPointSize || size > kLargestPointSize) {
+            throw ByteReader::damaged("a font size out of range");
+        }
+        font.pointSize = size / 100.0;
+        font.bold = in.u8() != 0;
+        font.colour = in.colour();
+    }
+    std::vector<BuiltPage> pages;
+    for (quint32 count = in.count(29); count > 0; --count) {
+        BuiltPage& page = pages.emplace_back();
+        page.settings = readSettings(in);
+        const quint32 items = in.count(1);
+        for (quint32 item = 0; item < items; ++item) {
+            page.items.push_back(readItem(in, texts, fonts));
+        }
+    }
+    if (in.remaining() != 0) {
+        throw ByteReader::damaged("more data after its last page");
+    }
+    return BuiltReport(std::move(pages), nullptr);
+}
+
+void saveReport(const BuiltReport& report, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw ReportFileError("Cannot write '" + fileName.toStdString() +
+                              "': " + file.errorString().toStdString());
+    }
+    const QByteArray bytes = reportBytes(report);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        throw ReportFileError("Cannot write '" + fileName.toStdString() +
+                              "': " + file.errorString().toStdString());
+    }
+}
+
+BuiltReport openReport(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ReportFileError("Cannot open '" + fileName.toStdString() +
+                              "': " + file.errorString().toStdString());
+    }
+    if (file.size() > kLargestFile) {
+        throw ReportFileError("'" + fileName.toStdString() + "' is too large for a report file");
+    }
+    const QByteArray bytes = file.readAll();
+    try {
+        return reportFromBytes(bytes);
+    } catch (const ReportFileError& error) {
+        throw ReportFileError("'" + fileName.toStdString() + "': " + error.what());
+    }
+}
+
+}  // namespace clavix

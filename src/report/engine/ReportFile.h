@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <stdexcept>
+
+#include "BuiltReport.h"
+
+namespace clavix {
+
+// A built report in Clavix's own report file format (docs/report-format.md): every page with
+// its settings and primitives, so that a report opens without the rows it was built from.
+
+// A file that cannot be read as a report; the message says why.
+class ReportFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr quint16 kReportFormatVersion = 1;
+
+QByteArray reportBytes(const BuiltReport& report);
+// Throws ReportFileError for anything but a whole, sound report of a known version.
+BuiltReport reportFromBytes(QByteArrayView bytes);
+
+// Writes the whole file or, on failure, leaves what was there; throws ReportFileError.
+void saveReport(const BuiltReport& report, const QString& fileName);
+// Throws ReportFileError naming the file.
+BuiltReport openReport(const QString& fileName);
+
+}  // namespace clavix

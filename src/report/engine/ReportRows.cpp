@@ -1,0 +1,33 @@
+#include "ReportRows.h"
+
+#include "DisplayText.h"
+#include "WorkingTable.h"
+
+namespace clavix {
+
+TableRows::TableRows(const WorkingTable& table, std::vector<QString> fieldAliases)
+    : table_(table), fieldAliases_(std::move(fieldAliases)) {}
+
+std::size_t TableRows::rowCount() const {
+    return table_.RecordCount();
+}
+
+int TableRows::fieldOf(const QString& alias) const {
+    for (const QString& entry : fieldAliases_) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0 &&
+            QStringView(entry).mid(equals + 1).compare(alias, Qt::CaseInsensitive) == 0) {
+            return table_.fieldIndex(entry.left(equals).toStdString());
+        }
+    }
+    return -1;
+}
+
+QString TableRows::text(std::size_t row, int field) const {
+    if (field < 0 || field >= table_.fieldCount() || row >= table_.RecordCount()) {
+        return {};
+    }
+    return displayText(table_.column(field), row);
+}
+
+}  // namespace clavix

@@ -1,0 +1,232 @@
+#include "PageView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ReportPainter.h"
+
+namespace clavix {
+
+namespace {
+
+constexpr int kGap = 12;  // pixels around and between pages
+constexpr std::size_t kRecentPages = 8;
+constexpr double kMillimetresPerInch = 25.4;
+const QColor kDesk(0x80, 0x80, 0x80);
+const QColor kHit(255, 230, 0, 110);
+const QColor kCurrentHit(255, 140, 0, 150);
+
+}  // namespace
+
+PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setAccessibleName(QStringLiteral("Report pages"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+}
+
+void PageView::setReport(const BuiltReport* report) {
+    report_ = report;
+    recentPages_.clear();
+    currentHit_.reset();
+    currentPage_ = 0;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit currentPageChanged(currentPage_);
+}
+
+void PageView::setZoom(double factor) {
+    zoomMode_ = ZoomMode::Factor;
+    zoom_ = factor;
+    const int page = currentPage_;
+    relayout();
+    goToPage(page);
+    emit zoomChanged();
+}
+
+void PageView::setZoomMode(ZoomMode mode) {
+    if (mode == ZoomMode::Factor) {
+        setZoom(zoom_);
+        return;
+    }
+    zoomMode_ = mode;
+    const int page = currentPage_;
+    relayout();
+    goToPage(page);
+    emit zoomChanged();
+}
+
+double PageView::pixelsPerMillimetre() const {
+    return zoom_ * logicalDpiX() / kMillimetresPerInch;
+}
+
+QSize PageView::pagePixels(int index) const {
+    const QSizeF size = report_->pageSettings(index).pageSize() * pixelsPerMillimetre();
+    return QSize(static_cast<int>(std::lround(size.width())),
+                 static_cast<int>(std::lround(size.height())));
+}
+
+void PageView::fitZoom() {
+    if (zoomMode_ == ZoomMode::Factor || report_ == nullptr || report_->isEmpty()) {
+        return;
+    }
+    const QSizeF page =
+        report_->pageSettings(currentPage_).pageSize() * logicalDpiX() / kMillimetresPerInch;
+    const double byWidth = (viewport()->width() - 2 * kGap) / page.width();
+    const double byHeight = (viewport()->height() - 2 * kGap) / page.height();
+    zoom_ =
+        std::max(0.05, zoomMode_ == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight));
+}
+
+void PageView::relayout() {
+    fitZoom();
+    pageTops_.clear();
+    widestPage_ = 0;
+    qint64 top = kGap;
+    const int count = report_ == nullptr ? 0 : report_->pageCount();
+    for (int index = 0; index < count; ++index) {
+        const QSize size = pagePixels(index);
+        pageTops_.push_back(top);
+        top += size.height() + kGap;
+        widestPage_ = std::max(widestPage_, size.width());
+    }
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(20);
+    // A scroll bar counts in int: pages past its reach, in a report of absurd length, stay out
+    // of view rather than overflow it.
+    verticalScrollBar()->setRange(
+        0, static_cast<int>(
+               std::clamp<qint64>(top - viewport()->height(), 0, std::numeric_limits<int>::max())));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, widestPage_ + 2 * kGap - viewport()->width()));
+    viewport()->update();
+}
+
+void PageView::goToPage(int page) {
+    if (pageTops_.empty()) {
+        return;
+    }
+    page = std::clamp(page, 0, static_cast<int>(pageTops_.size()) - 1);
+    scrollingToPage_ = true;
+    verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(
+        pageTops_[static_cast<std::size_t>(page)] - kGap, std::numeric_limits<int>::max())));
+    scrollingToPage_ = false;
+    setCurrent(page);
+}
+
+void PageView::setCurrent(int page) {
+    if (page != currentPage_) {
+        currentPage_ = page;
+        emit currentPageChanged(page);
+    }
+}
+
+int PageView::pageAt(qint64 y) const {
+    const auto after = std::upper_bound(pageTops_.begin(), pageTops_.end(), y);
+    return std::max(0, static_cast<int>(after - pageTops_.begin()) - 1);
+}
+
+void PageView::scrollContentsBy(int, int) {
+    if (!scrollingToPage_ && !pageTops_.empty()) {
+        setCurrent(pageAt(verticalScrollBar()->value() + viewport()->height() / 3));
+    }
+    viewport()->update();
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const int page = currentPage_;
+    relayout();
+    if (zoomMode_ != ZoomMode::Factor) {
+        goToPage(page);
+    }
+}
+
+const PageContent& PageView::page(int index) {
+    const auto found = std::find_if(recentPages_.begin(), recentPages_.end(),
+                                    [index](const auto& entry) { return entry.first == index; });
+    if (found != recentPages_.end()) {
+        recentPages_.splice(recentPages_.begin(), recentPages_, found);
+    } else {
+        recentPages_.emplace_front(index, report_->page(index));
+        if (recentPages_.size() > kRecentPages) {
+            recentPages_.pop_back();
+        }
+    }
+    return recentPages_.front().second;
+}
+
+void PageView::setSearchText(const QString& text, Qt::CaseSensitivity sensitivity) {
+    searchText_ = text;
+    sensitivity_ = sensitivity;
+    currentHit_.reset();
+    viewport()->update();
+}
+
+void PageView::setCurrentHit(std::optional<std::pair<int, TextHit>> hit) {
+    currentHit_ = std::move(hit);
+    if (currentHit_) {
+        const int index = currentHit_->first;
+        const QRectF area = hitArea(page(index), currentHit_->second, measures_);
+        const qint64 y = pageTops_[static_cast<std::size_t>(index)] +
+                         std::lround(area.top() * pixelsPerMillimetre());
+        const int top = verticalScrollBar()->value();
+        if (index != currentPage_ || y < top || y > top + viewport()->height() - 40) {
+            scrollingToPage_ = true;
+            verticalScrollBar()->setValue(static_cast<int>(std::clamp<qint64>(
+                y - viewport()->height() / 3, 0, std::numeric_limits<int>::max())));
+            scrollingToPage_ = false;
+        }
+        setCurrent(index);
+    }
+    viewport()->update();
+}
+
+void PageView::paintHits(QPainter& painter, int index, const QPoint& origin) {
+    const PageContent& content = page(index);
+    const double scale = pixelsPerMillimetre();
+    for (const TextHit& hit : findText(content, searchText_, sensitivity_)) {
+        const bool current =
+            currentHit_ && currentHit_->first == index && currentHit_->second == hit;
+        const QRectF area = hitArea(content, hit, measures_);
+        painter.fillRect(QRectF(area.topLeft() * scale, area.size() * scale).translated(origin),
+                         current ? kCurrentHit : kHit);
+    }
+}
+
+void PageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), kDesk);
+    if (report_ == nullptr || pageTops_.empty()) {
+        return;
+    }
+    const int top = verticalScrollBar()->value();
+    const int left =
+        std::max(kGap, (viewport()->width() - widestPage_) / 2) - horizontalScrollBar()->value();
+    const int last = pageAt(top + viewport()->height());
+    for (int index = pageAt(top); index <= last; ++index) {
+        const QSize size = pagePixels(index);
+        const QPoint origin(left + (widestPage_ - size.width()) / 2,
+                            static_cast<int>(pageTops_[static_cast<std::size_t>(index)] - top));
+        const QRect paper(origin, size);
+        if (!paper.intersects(event->rect())) {
+            continue;
+        }
+        painter.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        painter.fillRect(paper, Qt::white);
+        painter.save();
+        painter.setClipRect(paper);
+        painter.translate(origin);
+        paintPage(painter, page(index), pixelsPerMillimetre());
+        painter.restore();
+        if (!searchText_.isEmpty()) {
+            paintHits(painter, index, origin);
+        }
+    }
+}
+
+}  // namespace clavix

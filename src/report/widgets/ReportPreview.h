@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <utility>
+
+#include "ReportSearch.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListView;
+class QSpinBox;
+class QStackedWidget;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+
+namespace clavix {
+
+class FindBar;
+class LogReport;
+class PageView;
+class ThumbnailModel;
+struct PageSettings;
+
+// The report's preview window, "Preview": the pages at 100 %, and the commands to print, open,
+// save and export them, find text, zoom, show the outline or thumbnails, change the page
+// settings and move between pages. A status bar shows the page in view and the page count.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(LogReport& report, QWidget* parent = nullptr);
+
+    // Shows the report's pages from the first, after a build or an open.
+    void showPages();
+
+    // Commands. Those that ask for a file name or a printer do so in a dialog first; the
+    // file commands also take the name directly. Errors leave the pages as they were.
+    void printPages();
+    void openReportFile();
+    void openReportFrom(const QString& fileName);
+    void saveReportFile();
+    void saveReportTo(const QString& fileName);
+    void exportPdfFile();
+    void exportPdfTo(const QString& fileName);
+    void showFindBar();
+    void findNext();
+    void findPrevious();
+    void zoomIn();
+    void zoomOut();
+    void toggleFullScreen();
+    void editPageSettings();
+    void applyPageSettings(const PageSettings& settings, bool allPages);
+    void goToPage(int page);  // counted from 0
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+
+    int currentPage() const;
+    QString statusText() const;
+    // The current find hit: its page and place.
+    std::optional<std::pair<int, TextHit>> currentHit() const { return currentHit_; }
+
+    // The window's parts.
+    QToolBar* toolBar = nullptr;
+    PageView* pageView = nullptr;
+    QComboBox* zoomList = nullptr;
+    QSpinBox* pageNumber = nullptr;
+    QStackedWidget* sidePane = nullptr;
+    QTreeWidget* outline = nullptr;
+    QListView* thumbnails = nullptr;
+    FindBar* findBar = nullptr;
+    QStatusBar* statusBar = nullptr;
+    QLabel* pageStatus = nullptr;
+
+    QAction* actionPrint = nullptr;
+    QAction* actionOpen = nullptr;
+    QAction* actionSave = nullptr;
+    QAction* actionExportPdf = nullptr;
+    QAction* actionFind = nullptr;
+    QAction* actionZoomIn = nullptr;
+    QAction* actionZoomOut = nullptr;
+    QAction* actionFullScreen = nullptr;
+    QAction* actionOutline = nullptr;
+    QAction* actionThumbnails = nullptr;
+    QAction* actionPageSettings = nullptr;
+    QAction* actionFirst = nullptr;
+    QAction* actionPrior = nullptr;
+    QAction* actionNext = nullptr;
+    QAction* actionLast = nullptr;
+    QAction* actionClose = nullptr;
+
+private:
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut,
+                        void (ReportPreview::*command)());
+    void createToolBar();
+    // Empty when the user cancels.
+    QString askSaveFileName(const QString& title, const QString& filter, const char* suffix);
+    void createSidePane();
+    void showSidePane(QAction* toggled, bool checked);
+    void pagesChanged();
+    void updatePageControls();
+    void zoomListActivated(int index);
+    void showZoom();
+    void searchChanged();
+    void find(bool forward);
+
+    LogReport& report_;
+    ThumbnailModel* thumbnailModel_ = nullptr;
+    std::optional<std::pair<int, TextHit>> currentHit_;
+    bool updatingControls_ = false;
+};
+
+// The print command's "show report, clearing the last one": discards the last build, opens
+// the preview modal and maximised, builds the report into it and returns when it is closed.
+void ShowReport(LogReport& report, QWidget* parent);
+
+}  // namespace clavix

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtEndian>
+
+#include "PdfExport.h"
+#include "ReportFile.h"
+#include "ReportFixture.h"
+#include "TempFolder.h"
+
+namespace clavix::testing {
+namespace {
+
+QString pathIn(const TempFolder& folder, const char* name) {
+    return QString::fromStdString((folder / name).string());
+}
+
+QByteArray threePageReport() {
+    PrintedLog log;
+    log.appendRows(60);
+    log.tables.vtblPrint.AppendRecord({Value(), Value::text("caf\xE9 \x80")});
+    return reportBytes(log.build(QStringLiteral("Station = 2 [sic]")));
+}
+
+TEST(ReportFile, saveThenOpenGivesIdenticalPages) {
+    PrintedLog log;
+    log.appendRows(60);
+    log.tables.vtblPrint.AppendRecord({Value(), Value::text("caf\xE9 \x80")});
+    BuiltReport& built = log.repBTNLog.preparedPages() = log.build();
+    PageSettings portrait;
+    portrait.orientation = QPageLayout::Portrait;
+    portrait.margins = QMarginsF(12.5, 10, 10, 7.25);
+    built.setPageSettings(1, portrait);
+
+    TempFolder folder;
+    saveReport(built, pathIn(folder, "log.fr3"));
+    const BuiltReport opened = openReport(pathIn(folder, "log.fr3"));
+    ASSERT_EQ(opened.pageCount(), 3);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(opened.page(page), built.page(page)) << "page " << page + 1;
+    }
+    EXPECT_TRUE(pageTexts(opened.page(2)).contains(QString::fromUtf8("caf\u00E9 \u20AC")));
+    // Saving the opened report writes the same bytes.
+    EXPECT_EQ(reportBytes(opened), reportBytes(built));
+}
+
+TEST(ReportFile, anEmptyReportRoundTrips) {
+    EXPECT_TRUE(reportFromBytes(reportBytes(BuiltReport())).isEmpty());
+}
+
+struct Damage {
+    const char* what;
+    std::function<QByteArray(QByteArray)> damage;
+    const char* message;
+};
+
+class DamagedReport : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedReport, failsWithAClearMessage) {
+    const QByteArray bytes = GetParam().damage(threePageReport());
+    try {
+        reportFromBytes(bytes);
+        FAIL() << "read a damaged report";
+    } catch (const ReportFileError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value) {
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
+}
+
+// The first text's length sits after the magic, the version and the text count.
+constexpr qsizetype kFirstTextLength = 8 + 2 + 4;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedReport,
+    ::testing::Values(
+        Damage{"empty", [](QByteArray) { return QByteArray(); }, "The file is not a Clavix report"},
+        Damage{"another file",
+               [](QByteArray) { return QByteArray("%PDF-1.4 not a report at all"); },
+               "The file is not a Clavix report"},
+        Damage{"newer version",
+               [](QByteArray bytes) {
+                   bytes[8] = 2;
+                   return bytes;
+               },
+               "The report was written in format 2, which this version of Clavix does not read"},
+        Damage{"cut in its header", [](QByteArray bytes) { return bytes.left(12); },
+               "The report is damaged: it ends too soon"},
+        Damage{"cut short", [](QByteArray bytes) { return bytes.left(bytes.size() - 1); },
+               "The report is damaged: a count larger than its data"},
+        Damage{"cut in half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); },
+               "The report is damaged: it ends too soon"},
+        Damage{"data after the end", [](QByteArray bytes) { return bytes + "x"; },
+               "The report is damaged: more data after its last page"},
+        Damage{"huge text count", [](QByteArray bytes) { return withU32(bytes, 10, 0xFFFFFFFFu); },
+               "The report is damaged: a count larger than its data"},
+        Damage{"huge text length",
+               [](QByteArray bytes) { return withU32(bytes, kFirstTextLength, 0x7FFFFFFFu); },
+               "The report is damaged: it ends too soon"}));
+
+TEST(ReportFile, damagedBytesAnywhereFailCleanlyOrReadSound) {
+    const QByteArray bytes = threePageReport();
+    for (qsizetype at = 0; at < bytes.size(); at += 53) {
+        QByteArray damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0xA5);
+        try {
+            const BuiltReport report = reportFromBytes(damaged);
+            for (int page = 0; page < report.pageCount(); ++page) {
+                report.page(page);
+            }
+        } catch (const ReportFileError&) {
+        }
+    }
+}
+
+TEST(ReportFile, openNamesTheFileItCannotRead) {
+    TempFolder folder;
+    folder.writeBytes("bad.fr3", "CLAVIXRP");
+    try {
+        openReport(pathIn(folder, "bad.fr3"));
+        FAIL();
+    } catch (const ReportFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + pathIn(folder, "bad.fr3").toStdString() +
+                                                 "': The file is not a Clavix report");
+    }
+    EXPECT_THROW(openReport(pathIn(folder, "missing.fr3")), ReportFileError);
+}
+
+TEST(ReportFile, aFailedSaveLeavesTheOldFile) {
+    TempFolder folder;
+    folder.writeBytes("kept.pdf", "old");
+    EXPECT_THROW(saveReport(BuiltReport(), pathIn(folder, "no/such/folder/log.fr3")),
+                 ReportFileError);
+    EXPECT_THROW(exportPdf(BuiltReport(), pathIn(folder, "kept.pdf")), std::runtime_error);
+    QFile kept(pathIn(folder, "kept.pdf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+}
+
+TEST(PdfExport, writesEveryPage) {
+    PrintedLog log;
+    log.appendRows(30);
+    TempFolder folder;
+    exportPdf(log.build(), pathIn(folder, "log.pdf"));
+    QFile pdf(pathIn(folder, "log.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(
+        bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+        2);
+    EXPECT_TRUE(bytes.contains("/FontFile2"));
+}
+
+}  // namespace
+}  // namespace clavix::testing
