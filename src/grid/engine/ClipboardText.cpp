@@ -1,5 +1,6 @@
 #include "ClipboardText.h"
 
+#include <QStringTokenizer>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -124,6 +125,54 @@ QString clipboardText(const BoundColumns& columns, const VisibleRows& rows,
         }
     }
     return text;
+}
+
+namespace {
+
+void appendEscaped(QString& html, QStringView text) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'<':
+                html += QLatin1String("&lt;");
+                break;
+            case u'>':
+                html += QLatin1String("&gt;");
+                break;
+            case u'&':
+                html += QLatin1String("&amp;");
+                break;
+            case u'"':
+                html += QLatin1String("&quot;");
+                break;
+            default:
+                html += c;
+        }
+    }
+}
+
+}  // namespace
+
+QString clipboardHtml(const QString& clipboardText) {
+    QString html;
+    html.reserve(clipboardText.size() * 2 + 256);
+    html += QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\" "
+        "cellspacing=\"0\">");
+    bool header = true;
+    for (const QStringView line : qTokenize(clipboardText, u"\r\n")) {
+        html += QStringLiteral("<tr>");
+        const QLatin1String open = header ? QLatin1String("<th>") : QLatin1String("<td>");
+        const QLatin1String close = header ? QLatin1String("</th>") : QLatin1String("</td>");
+        for (const QStringView cell : qTokenize(line, u'\t')) {
+            html += open;
+            appendEscaped(html, cell);
+            html += close;
+        }
+        html += QStringLiteral("</tr>");
+        header = false;
+    }
+    html += QStringLiteral("</table></body></html>");
+    return html;
 }
 
 }  // namespace clavix

@@ -25,4 +25,8 @@ QString clipboardText(const BoundColumns& columns, const VisibleRows& rows,
                       const std::function<QString(std::size_t row)>& groupRowText,
                       const std::vector<int>& header, std::vector<RowRange> selection);
 
+// The same rows as an HTML table beside the text, so that a paste into a spreadsheet or a
+// mail gives a table: the caption line as header cells, each further line as a row.
+QString clipboardHtml(const QString& clipboardText);
+
 }  // namespace clavix

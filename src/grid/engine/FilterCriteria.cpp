@@ -1,11 +1,13 @@
 #include "FilterCriteria.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "DisplayText.h"
 #include "GridColumns.h"
+#include "LogTables.h"
 
 namespace clavix {
 
@@ -115,6 +117,15 @@ QString columnCaption(int column) {
     requireGridColumn(column);
     const auto caption = gridColumns[static_cast<std::size_t>(column)].caption;
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+FieldKind columnKind(int column) {
+    requireGridColumn(column);
+    static const std::vector<FieldDef> fields = sessionLogFieldDefs();
+    const auto name = gridColumns[static_cast<std::size_t>(column)].fieldName;
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [name](const FieldDef& def) { return def.name == name; });
+    return field != fields.end() ? field->kind : FieldKind::String;
 }
 
 void requireGridColumn(int column) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DatePeriod.h"
+#include "FieldKind.h"
 #include "Value.h"
 
 namespace clavix {
@@ -102,5 +103,9 @@ QString columnCaption(int column);
 
 // Throws std::invalid_argument for a number that is no index into gridColumns.
 void requireGridColumn(int column);
+
+// The kind of the field a grid column shows (text, small integer, float or date); throws
+// std::invalid_argument for a column that is not one of gridColumns.
+FieldKind columnKind(int column);
 
 }  // namespace clavix

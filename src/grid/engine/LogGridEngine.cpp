@@ -176,6 +176,7 @@ void LogGridEngine::rebuild() {
     if (columns_.recordCount() >= 0x7FFFFFFFu) {
         throw std::length_error("The session has too many records to show");
     }
+    emit visibleRowsAboutToChange();
     const RowMask passing = matchingRecords(columns_, criteria_, clock());
     std::vector<const ColumnRanks*> ranks;
     for (const int column : grouping_) {
@@ -262,12 +263,19 @@ void LogGridEngine::setExpanded(int row, bool expanded) {
     if (rows_.groups()[group].expanded == expanded) {
         return;
     }
+    const int count = static_cast<int>(rows_.rowsUnder(group));
+    if (expanded) {
+        emit groupAboutToOpen(row, count);
+    } else {
+        emit groupAboutToClose(row, count);
+    }
     markExpanded(rows_.groups()[group], expanded);
     rows_.setExpanded(group, expanded);
     emit visibleRowsChanged();
 }
 
 void LogGridEngine::setAllExpanded(bool expanded) {
+    emit visibleRowsAboutToChange();
     expandedGroups_.setAll(expanded);
     rows_.setAllExpanded(expanded);
     emit visibleRowsChanged();
@@ -319,6 +327,7 @@ std::size_t LogGridEngine::placeOfRow(int row) const {
 int LogGridEngine::landOn(std::size_t place) {
     std::size_t row = rows_.rowOfPosition(place);
     if (row == VisibleRows::npos) {
+        emit visibleRowsAboutToChange();
         for (const std::size_t group : rows_.expandPathTo(place)) {
             markExpanded(rows_.groups()[group], true);
         }

@@ -36,6 +36,10 @@ namespace clavix {
 //   a search landing in a collapsed group, any change of vtblBTN) rebuilds them at once and
 //   then emits visibleRowsChanged(); criteria or flag changes also emit criteriaChanged(), and
 //   grouping changes groupingChanged(). Row indexes taken before the signal are stale after it.
+// - Before the rows change, one announcement says how: groupAboutToOpen / groupAboutToClose
+//   when one group opens or closes (its contents come or go right below its row, the other
+//   rows keep their order), visibleRowsAboutToChange for anything else. Item models keep
+//   Qt's contract with them (begin before the change, end on visibleRowsChanged).
 // - Whenever vtblBTN changes (a session load, a close) the engine applies its criteria, flag
 //   and grouping to the new rows at once; none of them is reset. Expanded groups whose values
 //   are still there stay expanded, across filter changes too. The search ends.
@@ -133,6 +137,10 @@ public:
                           const std::vector<int>& selectedRows) const;
 
 signals:
+    void visibleRowsAboutToChange();
+    // count rows will stand (or stand no more) right below the group row at row.
+    void groupAboutToOpen(int row, int count);
+    void groupAboutToClose(int row, int count);
     void visibleRowsChanged();
     void criteriaChanged();
     void groupingChanged();

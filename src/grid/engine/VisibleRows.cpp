@@ -127,6 +127,28 @@ std::size_t VisibleRows::rowOfPosition(std::size_t position) const {
     return npos;
 }
 
+std::size_t VisibleRows::rowsUnder(std::size_t group) const {
+    const RecordGroup& head = groups_[group];
+    if (head.level + 1 == depth_) {
+        return head.end - head.begin;
+    }
+    std::size_t rows = 0;
+    std::size_t index = group + 1;
+    while (index < head.subtreeEnd) {
+        const RecordGroup& inner = groups_[index];
+        ++rows;
+        if (!inner.expanded) {
+            index = inner.subtreeEnd;
+            continue;
+        }
+        if (inner.level + 1 == depth_) {
+            rows += inner.end - inner.begin;
+        }
+        ++index;
+    }
+    return rows;
+}
+
 void VisibleRows::setExpanded(std::size_t group, bool expanded) {
     if (groups_[group].expanded != expanded) {
         groups_[group].expanded = expanded;

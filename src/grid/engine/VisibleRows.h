@@ -50,6 +50,10 @@ public:
     // The visible row of the record at a place in order(); npos while a group hides it.
     std::size_t rowOfPosition(std::size_t position) const;
 
+    // The rows a group's contents show while it is open, whatever its own state: its sub-groups'
+    // rows (with the contents of those that are open) or, at the innermost level, its records.
+    std::size_t rowsUnder(std::size_t group) const;
+
     void setExpanded(std::size_t group, bool expanded);
     void setAllExpanded(bool expanded);
     // Opens every group that holds the record at a place in order(); gives their indexes.

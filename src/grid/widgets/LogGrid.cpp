@@ -1,33 +1,207 @@
 #include "LogGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMimeData>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "ColumnFilterPopup.h"
+#include "CustomFilterDialog.h"
+#include "ErrorBox.h"
+#include "FilterBuilderDialog.h"
+#include "FilterHeader.h"
+#include "FilterPanel.h"
+#include "GroupByBox.h"
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
-#include "LogGridView.h"
 
 namespace clavix {
 
+namespace {
+
+void markColumns(const FilterGroup& group, std::array<bool, gridColumns.size()>& marks) {
+    for (const FilterNode& child : group.children) {
+        if (child.isGroup()) {
+            markColumns(child.group(), marks);
+        } else if (child.condition().column >= 0 &&
+                   child.condition().column < static_cast<int>(marks.size())) {
+            marks[static_cast<std::size_t>(child.condition().column)] = true;
+        }
+    }
+}
+
+}  // namespace
+
 LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     : QWidget(parent),
+      table_(vtblBTN),
       engine_(new LogGridEngine(vtblBTN, this)),
       model_(new LogGridModel(*engine_, this)),
+      groupBy_(new GroupByBox(this)),
+      panel_(new FilterPanel(this)),
       view_(new LogGridView(this)) {
     setObjectName(QStringLiteral("gridBTNLog"));
     view_->setModel(model_);
     setFocusProxy(view_);
+
     connect(view_, &LogGridView::groupExpandRequested, this, &LogGrid::setGroupExpanded);
+    connect(view_, &LogGridView::searchRequested, this, &LogGrid::search);
+    connect(view_, &LogGridView::copyRequested, this, &LogGrid::copySelection);
+    connect(view_, &LogGridView::filterListRequested, this, &LogGrid::openFilterList);
+    connect(view_->filterHeader(), &FilterHeader::filterButtonClicked, this,
+            &LogGrid::openFilterList);
+    view_->filterHeader()->setFilteredTest([this](int column) {
+        return column >= 0 && column < static_cast<int>(filtered_.size()) &&
+               filtered_[static_cast<std::size_t>(column)];
+    });
+
+    connect(groupBy_, &GroupByBox::groupingRequested, this,
+            [this](const std::vector<int>& columns) {
+                runHandler([&] { engine_->setGrouping(columns); });
+            });
+    connect(groupBy_, &GroupByBox::expandAllRequested, this,
+            [this](bool expand) { engine_->setAllExpanded(expand); });
+
+    connect(panel_, &FilterPanel::clearRequested, this, [this] { engine_->clearFilter(); });
+    connect(panel_, &FilterPanel::activeToggled, this,
+            [this](bool active) { engine_->setFilterActive(active); });
+    connect(panel_, &FilterPanel::recentChosen, this,
+            [this](std::size_t index) { runHandler([&] { engine_->applyRecentFilter(index); }); });
+    connect(panel_, &FilterPanel::customizeRequested, this, &LogGrid::runFilterBuilder);
+
+    connect(engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        view_->setSearchText(engine_->searchText());
+        showCriteria();
+    });
+    connect(engine_, &LogGridEngine::criteriaChanged, this, &LogGrid::showCriteria);
+    connect(engine_, &LogGridEngine::groupingChanged, this, &LogGrid::showGrouping);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(view_);
+    layout->addWidget(groupBy_);
+    layout->addWidget(panel_);
+    layout->addWidget(view_, 1);
+    setTabOrder(view_, groupBy_);
+    setTabOrder(groupBy_, panel_);
+    showCriteria();
+}
+
+void LogGrid::showCriteria() {
+    const FilterCriteria& criteria = engine_->criteria();
+    filtered_.fill(false);
+    markColumns(criteria.root, filtered_);
+    view_->filterHeader()->viewport()->update();
+    const RecentFilters& recent = engine_->recentFilters();
+    panel_->setState({engine_->filterDescription(), criteria.isEmpty(), criteria.active,
+                      recent.descriptions(), engine_->passingRecordCount(), table_.RecordCount()});
+}
+
+void LogGrid::showGrouping() {
+    const std::vector<int>& grouping = engine_->grouping();
+    groupBy_->setGrouping(grouping);
+    QHeaderView* header = view_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        const bool grouped = std::find(grouping.begin(), grouping.end(), column) != grouping.end();
+        // A hidden section keeps its place, so an ungrouped column returns where it was.
+        header->setSectionHidden(column, grouped);
+    }
+}
+
+void LogGrid::search(LogGridView::SearchStep step, const QString& typed, int row, int column) {
+    std::optional<int> found;
+    switch (step) {
+        case LogGridView::SearchStep::Type:
+            found = engine_->searchType(typed, row, column);
+            break;
+        case LogGridView::SearchStep::Next:
+            found = engine_->searchNext(row);
+            break;
+        case LogGridView::SearchStep::Previous:
+            found = engine_->searchPrevious(row);
+            break;
+        case LogGridView::SearchStep::Backspace:
+            engine_->searchBackspace();
+            break;
+        case LogGridView::SearchStep::End:
+            engine_->endSearch();
+            break;
+    }
+    view_->setSearchText(engine_->searchText());
+    if (found) {
+        view_->showFoundRow(*found, column);
+    }
 }
 
 void LogGrid::setGroupExpanded(int row, bool expand) {
-    const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+    // The rows come or go below the group row: the focus and the selection stay where they
+    // are.
     engine_->setExpanded(row, expand);
-    // The rows after it moved; the group row itself keeps its place and stays current.
-    view_->setCurrentIndex(model_->index(row, column));
+}
+
+void LogGrid::copySelection() const {
+    const QString text = engine_->clipboardText(view_->headerColumns(), view_->selectedRowRanges());
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setHtml(clipboardHtml(text));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+ColumnFilterPopup* LogGrid::openFilterList(int column) {
+    auto* popup = new ColumnFilterPopup(column, engine_->columnFilterList(column), this);
+    connect(popup, &ColumnFilterPopup::allChosen, this,
+            [this](int chosen) { runHandler([&] { engine_->checkColumnAll(chosen); }); });
+    connect(popup, &ColumnFilterPopup::nonBlanksChosen, this,
+            [this](int chosen) { runHandler([&] { engine_->checkColumnNonBlanks(chosen); }); });
+    connect(popup, &ColumnFilterPopup::valuesChecked, this,
+            [this](int chosen, const std::vector<Value>& values) {
+                runHandler([&] { engine_->checkColumnValues(chosen, values); });
+            });
+    // After the list has gone: the dialog is modal.
+    connect(popup, &ColumnFilterPopup::customChosen, this, [this](int chosen) {
+        QTimer::singleShot(0, this, [this, chosen] { runCustomFilter(chosen); });
+    });
+    const QHeaderView* header = view_->horizontalHeader();
+    const QPoint below =
+        header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height()));
+    popup->resize(std::max(popup->width(), header->sectionSize(column)), popup->height());
+    popup->move(below);
+    popup->show();
+    popup->list()->setFocus();
+    return popup;
+}
+
+CustomFilterDialog* LogGrid::makeCustomFilter(int column) {
+    QStringList values;
+    for (const FilterListEntry& entry : engine_->columnFilterList(column)) {
+        if (entry.kind == FilterListEntry::Kind::Value) {
+            values.append(entry.text);
+        }
+    }
+    auto* dialog = new CustomFilterDialog(column, values, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, column] {
+        runHandler([&] { engine_->setColumnConditions(column, dialog->conditions()); });
+    });
+    return dialog;
+}
+
+FilterBuilderDialog* LogGrid::makeFilterBuilder() {
+    auto* dialog = new FilterBuilderDialog(engine_->criteria().root, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &FilterBuilderDialog::applied, this,
+            [this](const FilterGroup& root) { runHandler([&] { engine_->setFilter(root); }); });
+    return dialog;
+}
+
+void LogGrid::runCustomFilter(int column) {
+    makeCustomFilter(column)->open();
+}
+
+void LogGrid::runFilterBuilder() {
+    makeFilterBuilder()->open();
 }
 
 }  // namespace clavix

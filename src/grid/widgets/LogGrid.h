@@ -1,16 +1,30 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+
+#include "GridColumns.h"
+#include "LogGridView.h"
 
 namespace clavix {
 
+class ColumnFilterPopup;
+class CustomFilterDialog;
+class FilterBuilderDialog;
+class FilterPanel;
+class GroupByBox;
 class LogGridEngine;
 class LogGridModel;
-class LogGridView;
 class WorkingTable;
 
-// The log grid (gridBTNLog): the engine over the working copy of the session log and the one
-// table view that shows its visible rows, and later the panels around it.
+// The log grid (gridBTNLog): the engine over the working copy of the session log and, from
+// top to bottom, the group-by box, the filter panel, and the table view with its header row
+// of filter buttons. It owns the wiring: the panels and the view ask, the grid calls the
+// engine and shows the result.
+//
+// A grouped column leaves the header row and comes back at its place when ungrouped. The
+// column filter lists, "Custom Filter" and the filter builder are made here; the make*
+// functions give them unshown, wired to the engine, for a caller that drives them itself.
 class LogGrid : public QWidget {
     Q_OBJECT
 
@@ -20,13 +34,32 @@ public:
     LogGridEngine* engine() const { return engine_; }
     LogGridView* viewBTNLog() const { return view_; }
     LogGridModel* model() const { return model_; }
+    GroupByBox* groupByBox() const { return groupBy_; }
+    FilterPanel* filterPanel() const { return panel_; }
+
+    // Drops the column's list down below its header and gives it (it deletes itself when it
+    // closes).
+    ColumnFilterPopup* openFilterList(int column);
+    CustomFilterDialog* makeCustomFilter(int column);
+    FilterBuilderDialog* makeFilterBuilder();
+    // Ctrl+C: the selected rows' text and, beside it, the same rows as an HTML table.
+    void copySelection() const;
 
 private:
+    void search(LogGridView::SearchStep step, const QString& typed, int row, int column);
     void setGroupExpanded(int row, bool expand);
+    void showCriteria();
+    void showGrouping();
+    void runCustomFilter(int column);
+    void runFilterBuilder();
 
+    WorkingTable& table_;
     LogGridEngine* engine_;
     LogGridModel* model_;
+    GroupByBox* groupBy_;
+    FilterPanel* panel_;
     LogGridView* view_;
+    std::array<bool, gridColumns.size()> filtered_{};
 };
 
 }  // namespace clavix

@@ -2,6 +2,8 @@
 
 #include "LogGridEngine.h"
 
+#include <utility>
+
 namespace clavix {
 
 namespace {
@@ -17,11 +19,54 @@ bool isNumberColumn(std::size_t column) {
 
 LogGridModel::LogGridModel(LogGridEngine& engine, QObject* parent)
     : QAbstractTableModel(parent), engine_(engine) {
-    // The engine has rebuilt its rows when it signals; nothing reads them in between.
-    connect(&engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+    connect(&engine_, &LogGridEngine::visibleRowsAboutToChange, this, [this] {
+        finishChange();
         beginResetModel();
-        endResetModel();
+        pending_ = Change::Reset;
     });
+    connect(&engine_, &LogGridEngine::groupAboutToOpen, this, [this](int row, int count) {
+        finishChange();
+        beginInsertRows({}, row + 1, row + count);
+        pending_ = Change::Insert;
+        changedGroupRow_ = row;
+    });
+    connect(&engine_, &LogGridEngine::groupAboutToClose, this, [this](int row, int count) {
+        finishChange();
+        beginRemoveRows({}, row + 1, row + count);
+        pending_ = Change::Remove;
+        changedGroupRow_ = row;
+    });
+    connect(&engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        if (pending_ == Change::None) {
+            beginResetModel();
+            pending_ = Change::Reset;
+        }
+        finishChange();
+    });
+}
+
+void LogGridModel::finishChange() {
+    const Change change = std::exchange(pending_, Change::None);
+    switch (change) {
+        case Change::Reset:
+            endResetModel();
+            break;
+        case Change::Insert:
+            endInsertRows();
+            groupStateChanged();
+            break;
+        case Change::Remove:
+            endRemoveRows();
+            groupStateChanged();
+            break;
+        case Change::None:
+            break;
+    }
+}
+
+void LogGridModel::groupStateChanged() {
+    emit dataChanged(index(changedGroupRow_, 0), index(changedGroupRow_, columnCount() - 1),
+                     {GroupExpandedRole});
 }
 
 int LogGridModel::rowCount(const QModelIndex& parent) const {
@@ -47,6 +92,13 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             }
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::AccessibleTextRole:
+            if (groupRow) {
+                return engine_.groupRowText(row) + (engine_.isExpanded(row)
+                                                        ? QStringLiteral(", expanded")
+                                                        : QStringLiteral(", collapsed"));
+            }
+            return engine_.displayText(row, index.column());
         case IsGroupRowRole:
             return groupRow;
         case GroupTextRole:

@@ -11,8 +11,9 @@ class LogGridEngine;
 // The log grid's rows and columns: the engine's visible rows, one column per grid column in
 // declared order. A data row's cells are the display texts of its record's fields, read
 // straight from the table's columns when shown; a group row carries its text and state in
-// the roles below for the view to draw across the row. No row is copied; the model resets
-// whenever the engine's visible rows change.
+// the roles below for the view to draw across the row. No row is copied. Opening or closing
+// a group inserts or removes the rows below it, so a selection elsewhere survives; any other
+// change of the engine's rows resets the model.
 class LogGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,8 +27,6 @@ public:
 
     explicit LogGridModel(LogGridEngine& engine, QObject* parent = nullptr);
 
-    LogGridEngine& engine() const { return engine_; }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -35,7 +34,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    enum class Change { None, Reset, Insert, Remove };
+
+    void finishChange();
+    void groupStateChanged();
+
     LogGridEngine& engine_;
+    Change pending_ = Change::None;
+    int changedGroupRow_ = -1;
 };
 
 }  // namespace clavix

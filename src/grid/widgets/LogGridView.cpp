@@ -9,8 +9,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "LogGridEngine.h"
+#include "FilterHeader.h"
 #include "LogGridModel.h"
+#include "RowIndicator.h"
 #include "SearchTextDelegate.h"
 
 namespace clavix {
@@ -39,7 +40,9 @@ bool isPrintable(const QString& text) {
 
 }  // namespace
 
-LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
+LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new FilterHeader(this)) {
+    setHorizontalHeader(header_);
+    setVerticalHeader(new RowIndicator(this));
     setObjectName(QStringLiteral("viewBTNLog"));
     setAccessibleName(QStringLiteral("Button presses"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,29 +58,16 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
         [this](const QModelIndex& index) {
             return index == currentIndex() ? searchText() : QString();
         },
-        this));
+        [this](const QModelIndex& index) { return dataIndent(index); }, this));
 
-    QHeaderView* rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
-    rows->hide();
-
-    QHeaderView* columns = horizontalHeader();
-    columns->setSectionsMovable(true);
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setHighlightSections(false);
-    columns->setStretchLastSection(false);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
 }
 
-LogGridEngine* LogGridView::engine() const {
-    auto* grid = qobject_cast<LogGridModel*>(model());
-    return grid != nullptr ? &grid->engine() : nullptr;
-}
-
-QString LogGridView::searchText() const {
-    const LogGridEngine* grid = engine();
-    return grid != nullptr ? grid->searchText() : QString();
+void LogGridView::setSearchText(const QString& text) {
+    if (searchText_ != text) {
+        searchText_ = text;
+        update(currentIndex());
+    }
 }
 
 std::vector<int> LogGridView::headerColumns() const {
@@ -92,22 +82,18 @@ std::vector<int> LogGridView::headerColumns() const {
     return columns;
 }
 
-void LogGridView::copySelection() const {
-    const LogGridEngine* grid = engine();
-    if (grid == nullptr || selectionModel() == nullptr) {
-        return;
-    }
-    // Ranges, not indexes: a million selected rows are one range.
+std::vector<RowRange> LogGridView::selectedRowRanges() const {
     std::vector<RowRange> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        rows.push_back({range.top(), range.bottom()});
+    if (selectionModel() != nullptr) {
+        for (const QItemSelectionRange& range : selectionModel()->selection()) {
+            rows.push_back({range.top(), range.bottom()});
+        }
     }
-    QGuiApplication::clipboard()->setText(grid->clipboardText(headerColumns(), std::move(rows)));
+    return rows;
 }
 
 void LogGridView::keyboardSearch(const QString& search) {
-    LogGridEngine* grid = engine();
-    if (grid == nullptr || !isPrintable(search)) {
+    if (model() == nullptr || !isPrintable(search)) {
         return;
     }
     int column = currentIndex().column();
@@ -118,21 +104,17 @@ void LogGridView::keyboardSearch(const QString& search) {
         }
         column = columns.front();
     }
-    focusFoundRow(grid->searchType(search, currentIndex().row(), column), column);
+    emit searchRequested(SearchStep::Type, search, currentIndex().row(), column);
 }
 
 void LogGridView::endSearch() {
-    if (LogGridEngine* grid = engine(); grid != nullptr && !grid->searchText().isEmpty()) {
-        grid->endSearch();
-        update(currentIndex());
+    if (!searchText_.isEmpty()) {
+        emit searchRequested(SearchStep::End, {}, currentIndex().row(), currentIndex().column());
     }
 }
 
-void LogGridView::focusFoundRow(std::optional<int> row, int column) {
-    if (!row) {
-        return;
-    }
-    const QModelIndex index = model()->index(*row, column);
+void LogGridView::showFoundRow(int row, int column) {
+    const QModelIndex index = model()->index(row, column);
     setCurrentIndex(index);
     scrollTo(index);
     update(index);
@@ -154,6 +136,7 @@ void LogGridView::currentChanged(const QModelIndex& current, const QModelIndex& 
         endSearch();
     }
     QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();
 }
 
 bool LogGridView::isGroupRow(int row) const {
@@ -163,6 +146,15 @@ bool LogGridView::isGroupRow(int row) const {
 
 bool LogGridView::isExpanded(int row) const {
     return model()->index(row, 0).data(LogGridModel::GroupExpandedRole).toBool();
+}
+
+int LogGridView::dataIndent(const QModelIndex& index) const {
+    // Only the leftmost column of a data row under groups moves in.
+    const std::vector<int> columns = headerColumns();
+    if (columns.empty() || index.column() != columns.front()) {
+        return 0;
+    }
+    return index.data(LogGridModel::GroupLevelRole).toInt() * kIndentPerLevel;
 }
 
 int LogGridView::groupIndent(int row) const {
@@ -236,8 +228,7 @@ void LogGridView::mousePressEvent(QMouseEvent* event) {
         const int indent = groupIndent(row);
         const int x = event->position().toPoint().x();
         if (x >= indent && x < indent + kTriangleBox) {
-            setCurrentIndex(
-                model()->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
+            // The selection stays as it is: opening a group inserts rows below it.
             emit groupExpandRequested(row, !isExpanded(row));
             return;
         }
@@ -271,7 +262,22 @@ void LogGridView::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (isCopyKey(*event)) {
-        copySelection();
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        const std::vector<int> columns = headerColumns();
+        if (currentIndex().isValid()) {
+            emit filterListRequested(currentIndex().column());
+        } else if (!columns.empty()) {
+            emit filterListRequested(columns.front());
+        }
+        event->accept();
+        return;
+    }
+    // Nothing can be deleted or inserted.
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Insert) {
         event->accept();
         return;
     }
@@ -284,8 +290,7 @@ void LogGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool LogGridView::searchKeyPressed(const QKeyEvent& event) {
-    LogGridEngine* grid = engine();
-    if (grid == nullptr || grid->searchText().isEmpty()) {
+    if (searchText_.isEmpty()) {
         return false;
     }
     const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -293,18 +298,17 @@ bool LogGridView::searchKeyPressed(const QKeyEvent& event) {
         endSearch();
         return true;
     }
+    const QModelIndex current = currentIndex();
     if (plain && event.key() == Qt::Key_Backspace) {
-        grid->searchBackspace();
-        update(currentIndex());
+        emit searchRequested(SearchStep::Backspace, {}, current.row(), current.column());
         return true;
     }
-    const QModelIndex current = currentIndex();
     if (current.isValid() && onlyControl(event) && event.key() == Qt::Key_Down) {
-        focusFoundRow(grid->searchNext(current.row()), current.column());
+        emit searchRequested(SearchStep::Next, {}, current.row(), current.column());
         return true;
     }
     if (current.isValid() && onlyControl(event) && event.key() == Qt::Key_Up) {
-        focusFoundRow(grid->searchPrevious(current.row()), current.column());
+        emit searchRequested(SearchStep::Previous, {}, current.row(), current.column());
         return true;
     }
     return false;

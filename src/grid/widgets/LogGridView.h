@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QTableView>
-#include <optional>
 #include <vector>
+
+#include "ClipboardText.h"
 
 namespace clavix {
 
-class LogGridEngine;
+class FilterHeader;
 
 // The grid's table view (viewBTNLog): read-only, rows of one fixed height so that a million
 // of them scroll as smoothly as ten, columns that the user moves and sizes, no sorting. While
@@ -15,21 +16,33 @@ class LogGridEngine;
 //
 // Typing searches the focused column incrementally (Backspace shortens the search text,
 // Ctrl+Down / Ctrl+Up find the next / previous match, Esc, a click or another column end it);
-// the focused cell marks the matched start of its text. Ctrl+C and Ctrl+Insert copy the
-// selected rows with the header row's columns in their current order. Tab leaves the grid.
+// the focused cell marks the matched start of its text. Ctrl+C and Ctrl+Insert ask for a copy
+// of the selected rows. Tab leaves the grid; Alt+Down opens the focused column's filter list.
+// The indicator column at the left marks the focused row; data rows under groups stand
+// indented by their level.
+//
+// The view talks to its model only: what needs the engine (search, copy, opening a group) it
+// asks for by a signal, and the grid answers through setSearchText and showFoundRow.
 class LogGridView : public QTableView {
     Q_OBJECT
 
 public:
+    enum class SearchStep { Type, Next, Previous, Backspace, End };
+
     explicit LogGridView(QWidget* parent = nullptr);
 
+    FilterHeader* filterHeader() const { return header_; }
+
     // The incremental search text typed so far; empty while no search is going on.
-    QString searchText() const;
+    QString searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    // Focuses and selects a row a search found, in the given column, and scrolls to it.
+    void showFoundRow(int row, int column);
     // The header row's columns (gridColumns indexes) in their current order, hidden ones left
     // out.
     std::vector<int> headerColumns() const;
-    // Copies the selected rows to the clipboard.
-    void copySelection() const;
+    // The selected rows as runs, from the selection's ranges: never one index per row.
+    std::vector<RowRange> selectedRowRanges() const;
     // Runs the typed text as incremental search in the focused column.
     void keyboardSearch(const QString& search) override;
 
@@ -37,6 +50,10 @@ signals:
     // A click on a group row's triangle, a double click on the row, or Right / Left / + / -
     // on it.
     void groupExpandRequested(int row, bool expand);
+    // row: the focused row (-1 for none); column: the column searched.
+    void searchRequested(LogGridView::SearchStep step, const QString& typed, int row, int column);
+    void copyRequested();
+    void filterListRequested(int column);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,14 +65,16 @@ protected:
                                                          const QEvent* event) const override;
 
 private:
-    LogGridEngine* engine() const;
     bool searchKeyPressed(const QKeyEvent& event);
     void endSearch();
-    void focusFoundRow(std::optional<int> row, int column);
     bool isGroupRow(int row) const;
+    int dataIndent(const QModelIndex& index) const;
     bool isExpanded(int row) const;
     int groupIndent(int row) const;
     void paintGroupRow(QPainter& painter, int row) const;
+
+    FilterHeader* header_;
+    QString searchText_;
 };
 
 }  // namespace clavix

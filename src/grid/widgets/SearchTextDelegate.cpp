@@ -2,16 +2,32 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 namespace clavix {
 
 SearchTextDelegate::SearchTextDelegate(std::function<QString(const QModelIndex&)> matchedText,
+                                       std::function<int(const QModelIndex&)> indent,
                                        QObject* parent)
-    : QStyledItemDelegate(parent), matchedText_(std::move(matchedText)) {}
+    : QStyledItemDelegate(parent),
+      matchedText_(std::move(matchedText)),
+      indent_(std::move(indent)) {}
 
 void SearchTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
+    const int indent = indent_(index);
+    if (indent <= 0) {
+        paintCell(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem moved = option;
+    moved.rect.setLeft(std::min(option.rect.left() + indent, option.rect.right()));
+    paintCell(painter, moved, index);
+}
+
+void SearchTextDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
     // Nearly every cell shows no search; the base paint prepares its own option.
     const QString matched = matchedText_(index);
     if (matched.isEmpty()) {

@@ -1,0 +1,97 @@
+#include "ColumnFilterPopup.h"
+
+#include <QKeyEvent>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include "FilterCriteria.h"
+#include "FilterListModel.h"
+
+namespace clavix {
+
+namespace {
+
+constexpr int kShownRows = 16;
+constexpr int kMinimumWidth = 220;
+
+}  // namespace
+
+ColumnFilterPopup::ColumnFilterPopup(int column, std::vector<FilterListEntry> entries,
+                                     QWidget* parent)
+    : QFrame(parent, Qt::Popup),
+      column_(column),
+      model_(new FilterListModel(std::move(entries), this)),
+      list_(new QListView(this)) {
+    setObjectName(QStringLiteral("columnFilterList"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameShape(QFrame::Box);
+    const QString caption = columnCaption(column);
+    setAccessibleName(caption + QStringLiteral(" filter"));
+
+    list_->setObjectName(QStringLiteral("columnFilterValues"));
+    list_->setAccessibleName(caption + QStringLiteral(" values"));
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setModel(model_);
+    list_->setCurrentIndex(model_->index(0));
+    list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(list_);
+    // Sized from one row: measuring every value would cost what the list saves.
+    const int rowHeight = list_->sizeHintForRow(0);
+    const int rows = std::min(model_->rowCount(), kShownRows);
+    resize(kMinimumWidth, rows * rowHeight + 8);
+    setFocusProxy(list_);
+}
+
+void ColumnFilterPopup::activate(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        return;
+    }
+    switch (model_->entry(row).kind) {
+        case FilterListEntry::Kind::All:
+            close();
+            emit allChosen(column_);
+            return;
+        case FilterListEntry::Kind::Custom:
+            close();
+            emit customChosen(column_);
+            return;
+        case FilterListEntry::Kind::NonBlanks:
+            close();
+            emit nonBlanksChosen(column_);
+            return;
+        case FilterListEntry::Kind::Blanks:
+        case FilterListEntry::Kind::Value:
+            model_->toggle(row);
+            emit valuesChecked(column_, model_->checkedValues());
+            return;
+    }
+}
+
+bool ColumnFilterPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = list_->indexAt(click->position().toPoint());
+        if (click->button() == Qt::LeftButton && index.isValid()) {
+            activate(index.row());
+            return true;
+        }
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool activates = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                               key->key() == Qt::Key_Enter;
+        if (activates && key->modifiers() == Qt::NoModifier && list_->currentIndex().isValid()) {
+            activate(list_->currentIndex().row());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace clavix

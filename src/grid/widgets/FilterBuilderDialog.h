@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "FilterCriteria.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace clavix {
+
+// The filter builder behind "Customize...": the whole condition tree as a tree. The user adds
+// and removes conditions and groups, changes a group's kind (and, or, not and, not or) and a
+// condition's column, operator and value, and opens and saves the tree as a filter file.
+// Apply and OK hand the tree to the grid (applied); Cancel drops what was not applied.
+class FilterBuilderDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FilterBuilderDialog(FilterGroup root, QWidget* parent = nullptr);
+
+    const FilterGroup& root() const { return root_; }
+    QTreeWidget* tree() const { return tree_; }
+    QComboBox* groupKindBox() const { return groupKind_; }
+    QComboBox* columnBox() const { return column_; }
+    QComboBox* operatorBox() const { return operator_; }
+    QLineEdit* valueEdit() const { return value_; }
+
+    // A node by its path of child indexes from the root (the root itself for an empty path).
+    void select(const std::vector<int>& path);
+    void addCondition();
+    void addGroup();
+    void removeSelected();
+    // Reads the editor into the selected condition; throws std::invalid_argument for a value
+    // the column cannot hold, and leaves the tree as it was.
+    void applyEditor();
+    // Throw FilterFileError; a bad file leaves the tree as it was.
+    void openFile(const QString& path);
+    void saveFile(const QString& path) const;
+
+signals:
+    void applied(const FilterGroup& root);
+
+private:
+    std::vector<int> selectedPath() const;
+    FilterGroup& groupAt(const std::vector<int>& path);
+    FilterNode* nodeAt(const std::vector<int>& path);
+    // The path of the group that new nodes go into: the selected group, or the selected
+    // condition's group.
+    std::vector<int> targetGroupPath() const;
+    void rebuildTree(const std::vector<int>& selectPath);
+    void addItems(QTreeWidgetItem* parent, const FilterGroup& group, std::vector<int>& path);
+    void showEditor();
+    void fillOperators(int column);
+    void chooseOpen();
+    void chooseSave();
+
+    FilterGroup root_;
+    QTreeWidget* tree_;
+    QComboBox* groupKind_;
+    QComboBox* column_;
+    QComboBox* operator_;
+    QLineEdit* value_;
+    QPushButton* remove_;
+    bool showing_ = false;
+};
+
+}  // namespace clavix

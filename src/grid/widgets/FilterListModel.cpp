@@ -1,0 +1,69 @@
+#include "FilterListModel.h"
+
+namespace clavix {
+
+namespace {
+
+using Kind = FilterListEntry::Kind;
+
+bool hasCheckBox(Kind kind) {
+    return kind == Kind::Blanks || kind == Kind::Value;
+}
+
+}  // namespace
+
+FilterListModel::FilterListModel(std::vector<FilterListEntry> entries, QObject* parent)
+    : QAbstractListModel(parent), entries_(std::move(entries)) {}
+
+bool FilterListModel::toggle(int row) {
+    if (row < 0 || row >= rowCount() || !hasCheckBox(entry(row).kind)) {
+        return false;
+    }
+    FilterListEntry& changed = entries_[static_cast<std::size_t>(row)];
+    changed.checked = !changed.checked;
+    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+    return true;
+}
+
+std::vector<Value> FilterListModel::checkedValues() const {
+    std::vector<Value> values;
+    for (const FilterListEntry& listed : entries_) {
+        if (listed.checked && hasCheckBox(listed.kind)) {
+            values.push_back(listed.kind == Kind::Blanks ? Value() : listed.value);
+        }
+    }
+    return values;
+}
+
+int FilterListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant FilterListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const FilterListEntry& listed = entry(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return listed.text;
+        case Qt::CheckStateRole:
+            if (!hasCheckBox(listed.kind)) {
+                return {};
+            }
+            return listed.checked ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags FilterListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // Check boxes flip through the popup, which applies each click at once.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace clavix

@@ -1,0 +1,87 @@
+#include "FilterPanel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "ElidedLabel.h"
+
+namespace clavix {
+
+FilterPanel::FilterPanel(QWidget* parent)
+    : QFrame(parent),
+      close_(new QToolButton(this)),
+      active_(new QCheckBox(this)),
+      description_(new ElidedLabel(this)),
+      recent_(new QToolButton(this)),
+      customize_(new QPushButton(QStringLiteral("Customize..."), this)),
+      count_(new QLabel(this)) {
+    setObjectName(QStringLiteral("filterPanel"));
+    setAccessibleName(QStringLiteral("Filter panel"));
+    setFrameShape(QFrame::StyledPanel);
+
+    close_->setObjectName(QStringLiteral("filterClose"));
+    close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close_->setAutoRaise(true);
+    close_->setToolTip(QStringLiteral("Clear the filter"));
+    close_->setAccessibleName(QStringLiteral("Clear filter"));
+    connect(close_, &QToolButton::clicked, this, &FilterPanel::clearRequested);
+
+    active_->setObjectName(QStringLiteral("filterActive"));
+    active_->setToolTip(QStringLiteral("Filter on or off"));
+    active_->setAccessibleName(QStringLiteral("Filter on"));
+    connect(active_, &QCheckBox::clicked, this, &FilterPanel::activeToggled);
+
+    description_->setObjectName(QStringLiteral("filterDescription"));
+
+    recent_->setObjectName(QStringLiteral("recentFilters"));
+    recent_->setArrowType(Qt::DownArrow);
+    recent_->setPopupMode(QToolButton::InstantPopup);
+    recent_->setToolTip(QStringLiteral("Recent filters"));
+    recent_->setAccessibleName(QStringLiteral("Recent filters"));
+    recent_->setMenu(new QMenu(recent_));
+
+    customize_->setObjectName(QStringLiteral("filterCustomize"));
+    connect(customize_, &QPushButton::clicked, this, &FilterPanel::customizeRequested);
+
+    count_->setObjectName(QStringLiteral("filterCount"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(close_);
+    layout->addWidget(active_);
+    layout->addWidget(description_, 1);
+    layout->addWidget(recent_);
+    layout->addWidget(count_);
+    layout->addWidget(customize_);
+    setTabOrder(close_, active_);
+    setTabOrder(active_, recent_);
+    setTabOrder(recent_, customize_);
+}
+
+void FilterPanel::setState(const FilterPanelState& state) {
+    close_->setVisible(!state.empty);
+    active_->setVisible(!state.empty);
+    active_->setChecked(state.active);
+    description_->setFullText(state.description);
+
+    QMenu* menu = recent_->menu();
+    menu->clear();
+    for (std::size_t i = 0; i < state.recentDescriptions.size(); ++i) {
+        menu->addAction(state.recentDescriptions[i], this, [this, i] { emit recentChosen(i); });
+    }
+    recent_->setEnabled(!state.recentDescriptions.empty());
+
+    const QLocale locale;
+    count_->setText(QStringLiteral("%1 of %2 records")
+                        .arg(locale.toString(static_cast<qulonglong>(state.passingRecords)),
+                             locale.toString(static_cast<qulonglong>(state.totalRecords))));
+}
+
+}  // namespace clavix
