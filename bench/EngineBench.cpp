@@ -385,7 +385,8 @@ void BM_NullMasks(benchmark::State& state) {
 void BM_PaintScreenOfCells(benchmark::State& state) {
     Engine engine(state);
     clavix::LogGridModel model(*engine);
-    const clavix::SearchTextDelegate delegate([](const QModelIndex&) { return QString(); });
+    const clavix::SearchTextDelegate delegate([](const QModelIndex&) { return QString(); },
+                                              [](const QModelIndex&) { return 0; });
     constexpr int kRows = 40;
     constexpr int kWidth = 90;
     constexpr int kHeight = 20;

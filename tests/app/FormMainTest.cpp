@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "AppFixture.h"
+#include "FilterPanel.h"
 #include "LogGrid.h"
 #include "LogGridView.h"
 #include "PickList.h"
@@ -126,8 +129,14 @@ TEST(TfrmMain, printButtonHasANormalAndAGreyedPrinterPicture) {
 
 TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
     const TfrmMain frmMain;
+    const FilterPanel& panel = *frmMain.gridBTNLog->filterPanel();
     const std::vector<const QWidget*> expected = {frmMain.gridBTNLog->viewBTNLog(),
-                                                  frmMain.comboLogFiles, frmMain.RzBitBtn1,
+                                                  panel.closeButton(),
+                                                  panel.activeBox(),
+                                                  panel.recentButton(),
+                                                  panel.customizeButton(),
+                                                  frmMain.comboLogFiles,
+                                                  frmMain.RzBitBtn1,
                                                   frmMain.comboLocations};
     EXPECT_EQ(tabOrder(frmMain), expected);
 }

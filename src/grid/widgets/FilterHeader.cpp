@@ -50,7 +50,7 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     if (button.left() <= rect.left()) {
         return;
     }
-    const bool active = isFiltered_ && isFiltered_(logicalIndex);
+    const bool active = isFiltered(logicalIndex);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (active) {

@@ -20,6 +20,7 @@ public:
 
     // Whether a column has a condition; asked when a header is painted.
     void setFilteredTest(std::function<bool(int column)> isFiltered);
+    bool isFiltered(int column) const { return isFiltered_ && isFiltered_(column); }
     // Where a column's filter button stands, in the header's coordinates.
     QRect filterButtonRect(int logicalIndex) const;
 

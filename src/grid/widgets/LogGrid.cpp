@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ColumnFilterPopup.h"
@@ -39,9 +41,9 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
       table_(vtblBTN),
       engine_(new LogGridEngine(vtblBTN, this)),
       model_(new LogGridModel(*engine_, this)),
+      view_(new LogGridView(this)),
       groupBy_(new GroupByBox(this)),
-      panel_(new FilterPanel(this)),
-      view_(new LogGridView(this)) {
+      panel_(new FilterPanel(this)) {
     setObjectName(QStringLiteral("gridBTNLog"));
     view_->setModel(model_);
     setFocusProxy(view_);
@@ -84,8 +86,7 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     layout->addWidget(groupBy_);
     layout->addWidget(panel_);
     layout->addWidget(view_, 1);
-    setTabOrder(view_, groupBy_);
-    setTabOrder(groupBy_, panel_);
+    setTabOrder(view_, panel_->closeButton());
     showCriteria();
 }
 
@@ -108,6 +109,14 @@ void LogGrid::showGrouping() {
         // A hidden section keeps its place, so an ungrouped column returns where it was.
         header->setSectionHidden(column, grouped);
     }
+    // Tab runs from the rows through the grouped columns to the filter panel.
+    QWidget* previous = view_;
+    for (const int column : grouping) {
+        QWidget* entry = groupBy_->entryButton(column);
+        setTabOrder(previous, entry);
+        previous = entry;
+    }
+    setTabOrder(previous, panel_->closeButton());
 }
 
 void LogGrid::search(LogGridView::SearchStep step, const QString& typed, int row, int column) {

@@ -56,9 +56,11 @@ private:
     WorkingTable& table_;
     LogGridEngine* engine_;
     LogGridModel* model_;
+    // Made before the panels: the main window puts its own controls after the grid's last
+    // one, and the panels' controls follow the rows in the tab order.
+    LogGridView* view_;
     GroupByBox* groupBy_;
     FilterPanel* panel_;
-    LogGridView* view_;
     std::array<bool, gridColumns.size()> filtered_{};
 };
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 
 #include "AppFixture.h"
 #include "DisplayText.h"
+#include "FilterPanel.h"
 #include "ImageChecks.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
@@ -381,7 +383,7 @@ TEST_F(LogGridKeysTest, copyTakesTheHeaderRowsOrderAndEverySelectedRange) {
     EXPECT_EQ(selectedRows().size(), 5U);
 }
 
-TEST_F(LogGridKeysTest, tabLeavesTheGrid) {
+TEST_F(LogGridKeysTest, tabLeavesTheRowsForTheFilterPanelAndThenTheGrid) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(&grid);
@@ -394,6 +396,9 @@ TEST_F(LogGridKeysTest, tabLeavesTheGrid) {
     focus(0, kDate);
 
     QTest::keyClick(&view, Qt::Key_Tab);
+    QPushButton* customize = grid.filterPanel()->customizeButton();
+    EXPECT_TRUE(customize->hasFocus());
+    QTest::keyClick(customize, Qt::Key_Tab);
     EXPECT_TRUE(next->hasFocus());
     layout->removeWidget(&grid);
     grid.setParent(nullptr);
