@@ -9,6 +9,9 @@
 #ifdef CLAVIX_DBF_REPORT
 #include "ReportCommand.h"
 #endif
+#ifdef CLAVIX_DBF_ROWS
+#include "RowsCommand.h"
+#endif
 
 namespace {
 
@@ -24,12 +27,43 @@ constexpr const char* kUsage =
     "                             the viewer's printed report of that load as a PDF,\n"
     "                             grouped by the grid columns captioned CAPTION\n"
 #endif
+#ifdef CLAVIX_DBF_ROWS
+    "  clavix-dbf rows FOLDER [--session FILE] [--filter FILTER] [--group CAPTION]...\n"
+    "                  [--expand-all] [--describe]\n"
+    "                             what the viewer's Ctrl+A, Ctrl+C would copy with a filter\n"
+    "                             file and a grouping applied; --describe prints the filter\n"
+    "                             description alone\n"
+#endif
     ;
 
 int usageError() {
     std::cerr << kUsage;
     return 2;
 }
+
+#ifdef CLAVIX_DBF_ROWS
+int runRows(const std::vector<std::string>& args) {
+    clavix::RowsRequest request{.folder = args[1]};
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--session" && hasValue) {
+            request.sessionFile = args[++i];
+        } else if (args[i] == "--filter" && hasValue) {
+            request.filterFile = args[++i];
+        } else if (args[i] == "--group" && hasValue) {
+            request.groupCaptions.push_back(args[++i]);
+        } else if (args[i] == "--expand-all") {
+            request.expandAll = true;
+        } else if (args[i] == "--describe") {
+            request.describeOnly = true;
+        } else {
+            return usageError();
+        }
+    }
+    clavix::printRows(request, std::cout);
+    return 0;
+}
+#endif
 
 int run(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "info") {
@@ -59,6 +93,11 @@ int run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "report") {
         const auto request = clavix::parseReportRequest(args);
         return request ? clavix::runReportCommand(*request) : usageError();
+    }
+#endif
+#ifdef CLAVIX_DBF_ROWS
+    if (args.size() >= 2 && args[0] == "rows") {
+        return runRows(args);
     }
 #endif
     return usageError();

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -61,6 +62,22 @@ public:
     std::string message;
 };
 
+char unescaped(char escaped) {
+    switch (escaped) {
+        case '"':
+        case '\\':
+            return escaped;
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            throw LineError("only \\\", \\\\, \\n, \\r and \\t may follow a backslash");
+    }
+}
+
 std::vector<Token> tokenize(std::string_view line) {
     std::vector<Token> tokens;
     std::size_t i = 0;
@@ -84,10 +101,8 @@ std::vector<Token> tokenize(std::string_view line) {
                     break;
                 }
                 if (c == '\\') {
-                    if (i == line.size() || (line[i] != '"' && line[i] != '\\')) {
-                        throw LineError("only \\\" and \\\\ may follow a backslash");
-                    }
-                    token.text += line[i++];
+                    token.text += unescaped(i == line.size() ? '\0' : line[i]);
+                    ++i;
                 } else {
                     token.text += c;
                 }
@@ -108,10 +123,24 @@ std::vector<Token> tokenize(std::string_view line) {
 std::string quotedText(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
+        switch (c) {
+            case '"':
+            case '\\':
+                out += '\\';
+                out += c;
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
-        out += c;
     }
     return out + '"';
 }
@@ -206,7 +235,7 @@ Value readValue(const Token& token, FieldKind kind) {
     if (kind == FieldKind::Float) {
         double number = 0;
         const auto result = std::from_chars(first, last, number, std::chars_format::fixed);
-        if (result.ec != std::errc() || result.ptr != last) {
+        if (result.ec != std::errc() || result.ptr != last || !std::isfinite(number)) {
             throw wrong();
         }
         return Value::number(number);

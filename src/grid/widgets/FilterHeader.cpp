@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 namespace clavix {
 
@@ -43,13 +44,27 @@ QRect FilterHeader::filterButtonRect(int logicalIndex) const {
 }
 
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
     const QRect button = buttonRectIn(rect);
     if (button.left() <= rect.left()) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
+    // The caption stops short of the button; the button's part gets the section's face alone.
+    const QRect captionPart(rect.left(), rect.top(), button.left() - rect.left(), rect.height());
+    const QRect buttonPart(button.left(), rect.top(), rect.right() - button.left() + 1,
+                           rect.height());
+    painter->save();
+    painter->setClipRect(captionPart, Qt::IntersectClip);
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    painter->save();
+    painter->setClipRect(buttonPart, Qt::IntersectClip);
+    QStyleOptionHeader face;
+    initStyleOption(&face);
+    face.rect = rect;
+    face.section = logicalIndex;
+    style()->drawControl(QStyle::CE_HeaderSection, &face, painter, this);
+    painter->restore();
     const bool active = isFiltered(logicalIndex);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

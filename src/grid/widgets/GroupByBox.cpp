@@ -57,6 +57,8 @@ void GroupByBox::setGrouping(const std::vector<int>& columns) {
     grouping_ = columns;
     for (QPushButton* button : buttons_) {
         layout_->removeWidget(button);
+        // Gone from sight now; deleted later, as it may be the one being dragged.
+        button->hide();
         button->deleteLater();
     }
     buttons_.clear();

@@ -16,7 +16,7 @@ FilterGroup everyKind() {
     FilterGroup stations{GroupOperator::Or, {equal(kStation, small(2)), equal(kStation, small(3))}};
     FilterGroup notAreas{GroupOperator::NotAnd,
                          {equal(kArea, small(1)), FilterGroup{GroupOperator::NotOr, {}}}};
-    FilterCondition renamed = equal(kPrompt, text("Say \"hi\" \\ bye"));
+    FilterCondition renamed = equal(kPrompt, text("Say \"hi\" \\ bye\r\n\tnext line"));
     renamed.valueText = QStringLiteral("a ; made-up [text]");
     return {GroupOperator::And,
             {equal(kPosMode, text("Tabs")), stations, notAreas, renamed,
@@ -74,7 +74,10 @@ TEST(FilterFile, aBadFileNamesItsLine) {
         {head + "condition BTN_DATE equal 2026-02-30\n", "line 3: not a value of the column"},
         {head + "condition BTN_NAME equal Tabs\n", "line 3: a text value must be quoted"},
         {head + "condition BTN_NAME equal \"Tabs\n", "line 3: a quoted text is not closed"},
-        {head + "condition BTN_NAME equal \"a\\b\"\n", "line 3: only \\\" and \\\\ may follow"},
+        {head + "condition BTN_NAME equal \"a\\b\"\n", "line 3: only \\\", \\\\, \\n, \\r and"},
+        {head + "condition BTN_NAME equal \"a\\", "line 3: only \\\", \\\\, \\n, \\r and"},
+        {head + "condition BTN_BILLNO equal nan\n", "line 3: not a value of the column"},
+        {head + "condition BTN_BILLNO equal inf\n", "line 3: not a value of the column"},
         {head + "condition BTN_NAME equal \"\xE2\x9C\x93\"\n", "line 3: the text"},
         {head + "condition BTN_BILLNO between 100\n", "line 3: a between condition needs two"},
         {head + "condition BTN_BILLNO between 100 null\n", "line 3: a between condition needs"},

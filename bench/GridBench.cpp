@@ -1,0 +1,126 @@
+// The log grid's widgets over a loaded session, as the user meets them: a column's filter
+// list opened and painted, a filter or grouping change with the panel's description and a
+// repaint of the whole grid, and Ctrl+A then Ctrl+C (text and HTML).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListView>
+
+#include "BenchData.h"
+#include "ColumnFilterPopup.h"
+#include "FilterCriteria.h"
+#include "GridColumns.h"
+#include "LogGrid.h"
+#include "LogGridEngine.h"
+#include "LogGridView.h"
+
+namespace {
+
+using clavix::FilterCondition;
+using clavix::FilterGroup;
+using clavix::GroupOperator;
+using clavix::Value;
+using enum clavix::GridColumnIndex;
+
+// A shown grid over the cached session of state.range(0) presses.
+class ShownGrid {
+public:
+    explicit ShownGrid(const benchmark::State& state)
+        : grid_(clavix::bench::loadedSession(static_cast<std::size_t>(state.range(0))).vtblBTN) {
+        grid_.resize(1000, 700);
+        grid_.show();
+        QApplication::processEvents();
+    }
+    clavix::LogGrid* operator->() { return &grid_; }
+    clavix::LogGrid& operator*() { return grid_; }
+
+    // Paints the grid as the screen would show it now.
+    void repaint() { benchmark::DoNotOptimize(grid_.grab()); }
+
+private:
+    clavix::LogGrid grid_;
+};
+
+// Opens the list of the column in state.range(1), fills it and paints it.
+void BM_FilterListOpen(benchmark::State& state) {
+    ShownGrid grid(state);
+    const int column = static_cast<int>(state.range(1));
+    int entries = 0;
+    for (auto _ : state) {
+        clavix::ColumnFilterPopup* popup = grid->openFilterList(column);
+        benchmark::DoNotOptimize(popup->grab());
+        entries = popup->list()->model()->rowCount();
+        popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["entries"] = entries;
+}
+
+// Alternates two filters, each with its description in the panel and a repaint.
+void BM_GridChangeFilter(benchmark::State& state) {
+    ShownGrid grid(state);
+    const FilterGroup tabs{
+        GroupOperator::And,
+        {FilterCondition::compare(kPosMode, clavix::FilterOperator::Equal, Value::text("Tabs")),
+         FilterCondition::compare(kPrompt, clavix::FilterOperator::Like, Value::text("%VOID%"))}};
+    const FilterGroup stations{
+        GroupOperator::Or,
+        {FilterCondition::between(kStation, Value::smallInt(2), Value::smallInt(3))}};
+    bool flip = false;
+    for (auto _ : state) {
+        grid->engine()->setFilter(flip ? tabs : stations);
+        flip = !flip;
+        grid.repaint();
+    }
+}
+
+// Groups by a column and back, repainting after each.
+void BM_GridChangeGrouping(benchmark::State& state) {
+    ShownGrid grid(state);
+    const int column = static_cast<int>(state.range(1));
+    bool grouped = false;
+    for (auto _ : state) {
+        grid->engine()->setGrouping(grouped ? std::vector<int>{} : std::vector<int>{column});
+        grouped = !grouped;
+        grid.repaint();
+    }
+}
+
+// Expands and collapses every group of a grouping by POS Mode, repainting after each.
+void BM_GridChangeExpandAll(benchmark::State& state) {
+    ShownGrid grid(state);
+    grid->engine()->setGrouping({kPosMode});
+    bool expanded = false;
+    for (auto _ : state) {
+        expanded = !expanded;
+        grid->engine()->setAllExpanded(expanded);
+        grid.repaint();
+    }
+}
+
+// Ctrl+A then Ctrl+C: the whole selection as one range, the text and its HTML table.
+void BM_SelectAllCopy(benchmark::State& state) {
+    ShownGrid grid(state);
+    clavix::LogGridView& view = *grid->viewBTNLog();
+    for (auto _ : state) {
+        view.selectAll();
+        grid->copySelection();
+        view.clearSelection();
+    }
+}
+
+void atOneMillion(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FilterListOpen)
+    ->ArgsProduct({{1'000'000}, {kOrderNo, kButton, kPosMode, kDate, kTransNo}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridChangeFilter)->Apply(atOneMillion);
+BENCHMARK(BM_GridChangeGrouping)
+    ->ArgsProduct({{1'000'000}, {kPosMode, kOrderNo, kTransNo}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridChangeExpandAll)->Apply(atOneMillion);
+BENCHMARK(BM_SelectAllCopy)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
