@@ -25,9 +25,9 @@ protected:
             record.button = button;
             return record;
         };
-        testing::writeEmployees(folder, {{"5", "Ann Lee"}});
-        testing::writeSession(folder, "BTN00001.DBF", {press("1", "1", "Old")});
-        testing::writeSession(folder, "BTN00002.DBF",
+        testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann Lee"}});
+        testing::writeSession(folder / "BTN00001.DBF", {press("1", "1", "Old")});
+        testing::writeSession(folder / "BTN00002.DBF",
                               {press("1", "1", "Soup"), press("2", "2", "Void"),
                                press("3", "2", "Beer"), press("2", "1", "Void")});
         std::ofstream(folder / "voids.flt") << "clavix-filter 1\n"

@@ -20,6 +20,26 @@ void removeColumnNodes(FilterGroup& root, int column) {
                   [column](const FilterNode& child) { return isColumnNode(child, column); });
 }
 
+void placeColumnConditions(FilterCriteria& criteria, int column,
+                           std::vector<FilterCondition> conditions) {
+    removeColumnNodes(criteria.root, column);
+    if (conditions.empty()) {
+        return;
+    }
+    if (conditions.size() == 1 || criteria.root.op == GroupOperator::Or) {
+        for (auto& condition : conditions) {
+            criteria.root.children.emplace_back(std::move(condition));
+        }
+    } else {
+        FilterGroup group{GroupOperator::Or, {}};
+        for (auto& condition : conditions) {
+            group.children.emplace_back(std::move(condition));
+        }
+        criteria.root.children.emplace_back(std::move(group));
+    }
+    criteria.active = true;
+}
+
 bool isNegation(GroupOperator op) {
     return op == GroupOperator::NotAnd || op == GroupOperator::NotOr;
 }
@@ -87,6 +107,21 @@ std::vector<FilterListEntry> columnFilterList(const BoundColumns& columns, int c
                                       c.values.front().isNull();
                            })});
     }
+    if (bound->kind() == FieldKind::Date) {
+        for (const DatePeriod period : allDatePeriods) {
+            QString words = datePeriodWords(period);
+            words.remove(0, 3);  // "is "
+            words[0] = words[0].toUpper();
+            entries.push_back({Kind::DatePeriod,
+                               std::move(words),
+                               {},
+                               holds([period](const FilterCondition& c) {
+                                   return c.op == FilterOperator::InDatePeriod &&
+                                          c.period == period;
+                               }),
+                               period});
+        }
+    }
     entries.reserve(entries.size() + distinct.values.size());
     for (Value& value : distinct.values) {
         const bool checked =
@@ -102,22 +137,16 @@ void checkColumnValues(FilterCriteria& criteria, int column, const std::vector<V
     for (const Value& value : values) {
         conditions.push_back(FilterCondition::compare(column, FilterOperator::Equal, value));
     }
-    removeColumnNodes(criteria.root, column);
-    if (conditions.empty()) {
-        return;
+    placeColumnConditions(criteria, column, std::move(conditions));
+}
+
+void checkColumnDatePeriods(FilterCriteria& criteria, int column,
+                            const std::vector<DatePeriod>& periods) {
+    std::vector<FilterCondition> conditions;
+    for (const DatePeriod period : periods) {
+        conditions.push_back(FilterCondition::inPeriod(column, period));
     }
-    if (conditions.size() == 1 || criteria.root.op == GroupOperator::Or) {
-        for (auto& condition : conditions) {
-            criteria.root.children.emplace_back(std::move(condition));
-        }
-    } else {
-        FilterGroup group{GroupOperator::Or, {}};
-        for (auto& condition : conditions) {
-            group.children.emplace_back(std::move(condition));
-        }
-        criteria.root.children.emplace_back(std::move(group));
-    }
-    criteria.active = true;
+    placeColumnConditions(criteria, column, std::move(conditions));
 }
 
 void checkColumnNonBlanks(FilterCriteria& criteria, int column) {

@@ -10,16 +10,18 @@ namespace clavix {
 
 // One entry of the list behind a column's filter button.
 struct FilterListEntry {
-    enum class Kind { All, Custom, Blanks, NonBlanks, Value };
+    enum class Kind { All, Custom, Blanks, NonBlanks, DatePeriod, Value };
 
     Kind kind = Kind::Value;
     QString text;          // "(All)", "(Custom...)", "(Blanks)", "(NonBlanks)" or the display text
     Value value;           // for Kind::Value
     bool checked = false;  // the filter holds the entry's condition on the column
+    clavix::DatePeriod period = clavix::DatePeriod::Today;  // for Kind::DatePeriod
 };
 
 // "(All)", "(Custom...)", then "(Blanks)" and "(NonBlanks)" when the column holds a null,
-// then the column's distinct values over all records, ascending. Checked marks follow the
+// then for the Date column the relative dates ("Today", "Last week", ...), then the column's
+// distinct values over all records, ascending. Checked marks follow the
 // column's equal and not-blank conditions in the criteria, outside negating groups.
 std::vector<FilterListEntry> columnFilterList(const BoundColumns& columns, int column,
                                               const FilterCriteria& criteria);
@@ -30,6 +32,10 @@ std::vector<FilterListEntry> columnFilterList(const BoundColumns& columns, int c
 // the root group. Switches the filter on; with no value checked it only removes the column's
 // conditions and leaves the flag.
 void checkColumnValues(FilterCriteria& criteria, int column, const std::vector<Value>& values);
+// Replaces the column's conditions by relative-date conditions on the Date column, placed as
+// checked values are; with none it only removes the column's conditions and leaves the flag.
+void checkColumnDatePeriods(FilterCriteria& criteria, int column,
+                            const std::vector<DatePeriod>& periods);
 // Replaces the column's conditions by one not-blank condition and switches the filter on.
 void checkColumnNonBlanks(FilterCriteria& criteria, int column);
 // "(All)": removes the column's conditions and leaves the flag as it is.

@@ -107,6 +107,12 @@ void LogGridEngine::checkColumnValues(int column, const std::vector<Value>& valu
     changeCriteria(std::move(criteria), true);
 }
 
+void LogGridEngine::checkColumnDatePeriods(int column, const std::vector<DatePeriod>& periods) {
+    FilterCriteria criteria = criteria_;
+    clavix::checkColumnDatePeriods(criteria, column, periods);
+    changeCriteria(std::move(criteria), true);
+}
+
 void LogGridEngine::checkColumnNonBlanks(int column) {
     requireGridColumn(column);
     FilterCriteria criteria = criteria_;

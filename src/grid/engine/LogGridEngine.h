@@ -76,6 +76,7 @@ public:
     // The list behind a column's filter button (see ColumnFilter.h) and its edits.
     std::vector<FilterListEntry> columnFilterList(int column) const;
     void checkColumnValues(int column, const std::vector<Value>& values);
+    void checkColumnDatePeriods(int column, const std::vector<DatePeriod>& periods);
     void checkColumnNonBlanks(int column);
     void checkColumnAll(int column);
 

@@ -70,6 +70,10 @@ void ColumnFilterPopup::activate(int row) {
             model_->toggle(row);
             emit valuesChecked(column_, model_->checkedValues());
             return;
+        case FilterListEntry::Kind::DatePeriod:
+            model_->toggle(row);
+            emit periodsChecked(column_, model_->checkedPeriods());
+            return;
     }
 }
 

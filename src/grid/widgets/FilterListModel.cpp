@@ -7,7 +7,7 @@ namespace {
 using Kind = FilterListEntry::Kind;
 
 bool hasCheckBox(Kind kind) {
-    return kind == Kind::Blanks || kind == Kind::Value;
+    return kind == Kind::Blanks || kind == Kind::Value || kind == Kind::DatePeriod;
 }
 
 }  // namespace
@@ -21,18 +21,38 @@ bool FilterListModel::toggle(int row) {
     }
     FilterListEntry& changed = entries_[static_cast<std::size_t>(row)];
     changed.checked = !changed.checked;
-    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+    if (changed.checked) {
+        const bool period = changed.kind == Kind::DatePeriod;
+        for (FilterListEntry& other : entries_) {
+            if (hasCheckBox(other.kind) && (other.kind == Kind::DatePeriod) != period) {
+                other.checked = false;
+            }
+        }
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+    } else {
+        emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+    }
     return true;
 }
 
 std::vector<Value> FilterListModel::checkedValues() const {
     std::vector<Value> values;
     for (const FilterListEntry& listed : entries_) {
-        if (listed.checked && hasCheckBox(listed.kind)) {
+        if (listed.checked && (listed.kind == Kind::Blanks || listed.kind == Kind::Value)) {
             values.push_back(listed.kind == Kind::Blanks ? Value() : listed.value);
         }
     }
     return values;
+}
+
+std::vector<DatePeriod> FilterListModel::checkedPeriods() const {
+    std::vector<DatePeriod> periods;
+    for (const FilterListEntry& listed : entries_) {
+        if (listed.checked && listed.kind == Kind::DatePeriod) {
+            periods.push_back(listed.period);
+        }
+    }
+    return periods;
 }
 
 int FilterListModel::rowCount(const QModelIndex& parent) const {

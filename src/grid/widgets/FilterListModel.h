@@ -8,7 +8,8 @@
 namespace clavix {
 
 // The entries of a column's filter list for a list view: "(All)", "(Custom...)", "(Blanks)",
-// "(NonBlanks)" and the distinct values, the last three kinds with a check box. Nothing is
+// "(NonBlanks)", the relative dates and the distinct values; blanks, relative dates and
+// values with a check box. Nothing is
 // copied per row beyond the entries the engine made.
 class FilterListModel : public QAbstractListModel {
     Q_OBJECT
@@ -17,10 +18,13 @@ public:
     explicit FilterListModel(std::vector<FilterListEntry> entries, QObject* parent = nullptr);
 
     const FilterListEntry& entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-    // Flips a check box; false for an entry without one.
+    // Flips a check box; false for an entry without one. Values (blanks included) and
+    // relative dates exclude each other, as each replaces the column's conditions: checking
+    // one kind clears the other.
     bool toggle(int row);
     // The values of the checked entries ("(Blanks)" as a null value), in list order.
     std::vector<Value> checkedValues() const;
+    std::vector<DatePeriod> checkedPeriods() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

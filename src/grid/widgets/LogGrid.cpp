@@ -168,6 +168,10 @@ ColumnFilterPopup* LogGrid::openFilterList(int column) {
             [this](int chosen, const std::vector<Value>& values) {
                 runHandler([&] { engine_->checkColumnValues(chosen, values); });
             });
+    connect(popup, &ColumnFilterPopup::periodsChecked, this,
+            [this](int chosen, const std::vector<DatePeriod>& periods) {
+                runHandler([&] { engine_->checkColumnDatePeriods(chosen, periods); });
+            });
     // After the list has gone: the dialog is modal.
     connect(popup, &ColumnFilterPopup::customChosen, this, [this](int chosen) {
         QTimer::singleShot(0, this, [this, chosen] { runCustomFilter(chosen); });

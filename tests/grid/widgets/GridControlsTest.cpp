@@ -194,6 +194,26 @@ TEST_F(GridControlsTest, aColumnListOffersBlanksAndTypeAheadAndWorksFromTheKeybo
     EXPECT_FALSE(opened->isVisible());
 }
 
+TEST_F(GridControlsTest, theDateListOffersRelativeDatesThatReplaceCheckedValues) {
+    ColumnFilterPopup* popup = grid.openFilterList(kDate);
+    const FilterListModel& entries = *popup->model();
+    ASSERT_EQ(entries.entry(4).text, "Today");
+    EXPECT_EQ(entries.entry(5).text, "Yesterday");
+    EXPECT_EQ(entries.entry(7).text, "Last week");
+    EXPECT_EQ(entries.entry(4).kind, FilterListEntry::Kind::DatePeriod);
+
+    popup->activate(4);
+    popup->activate(7);
+    EXPECT_EQ(description(), "((Date is today) or (Date is last week))");
+    popup->activate(rowOf(*popup, "(Blanks)"));
+    EXPECT_EQ(description(), "(Date = blank)");
+    EXPECT_FALSE(entries.entry(4).checked);
+    EXPECT_FALSE(entries.entry(7).checked);
+    popup->activate(5);
+    EXPECT_EQ(description(), "(Date is yesterday)");
+    EXPECT_FALSE(entries.entry(rowOf(*popup, "(Blanks)")).checked);
+}
+
 TEST_F(GridControlsTest, customFilterJoinsTwoConditionsOnTheColumnAndRefusesABadValue) {
     clavix::testing::ErrorBoxes errors;
     CustomFilterDialog* dialog = grid.makeCustomFilter(kOrderNo);
