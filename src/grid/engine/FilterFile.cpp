@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DisplayText.h"
+#include "FilterValidation.h"
 #include "GridColumns.h"
 
 namespace clavix {
@@ -334,6 +335,7 @@ FilterCondition readCondition(const std::vector<Token>& tokens) {
     if (valueText) {
         condition.valueText = QString::fromUtf8(*valueText);
     }
+    validateCondition(condition);
     return condition;
 }
 
@@ -436,6 +438,11 @@ FilterGroup parse(std::string_view content) {
     if (!root) {
         throw FilterFileError("Filter file, line " + std::to_string(lineNumber) +
                               ": the file ends before its outermost group is closed");
+    }
+    try {
+        validateFilter(*root);
+    } catch (const std::invalid_argument& error) {
+        throw FilterFileError(std::string("Filter file: ") + error.what());
     }
     return std::move(*root);
 }

@@ -17,8 +17,8 @@ public:
 
 // The filter builder's files: a condition tree as versioned UTF-8 text, one group or
 // condition per line (docs/filter-format.md). Reading builds a whole tree or throws
-// FilterFileError, so a bad file changes nothing; every condition read is checked as the
-// builder checks its own.
+// FilterFileError, so a bad file changes nothing; every condition read is checked against the
+// filter model (validateFilter) before the tree is handed on.
 FilterGroup readFilter(std::string_view content);
 std::string writeFilter(const FilterGroup& root);
 

@@ -26,7 +26,7 @@ FilterGroup everyKind() {
              FilterCondition::between(kOrderNo, number(100), number(200.25)),
              FilterCondition::between(kDate, day(2026, 1, 1), day(2026, 12, 31), true),
              FilterCondition::in(kTransNo, {number(1234567890123456.0), number(0.00001)}),
-             FilterCondition::in(kEmpNo, {small(-7), Value()}, true),
+             FilterCondition::in(kEmpNo, {small(-7), small(3)}, true),
              FilterCondition::compare(kTime, FilterOperator::GreaterOrEqual, text("10:00:00")),
              FilterCondition::inPeriod(kDate, DatePeriod::EarlierThisMonth)}};
 }
@@ -85,6 +85,7 @@ TEST(FilterFile, aBadFileNamesItsLine) {
         {head + "condition BTN_BILLNO equal 1 2\n", "line 3: the operator takes one value"},
         {head + "condition BTN_BILLNO less null\n", "line 3: only equal and not-equal take null"},
         {head + "condition BTN_BILLNO like 5\n", "line 3: a like pattern is a quoted text"},
+        {head + "condition BTN_STN in 1 null\n", "line 3: The condition on Station has a blank"},
         {head + "condition BTN_STN period today\n", "line 3: relative dates apply to BTN_DATE"},
         {head + "condition BTN_DATE period someday\n", "line 3: unknown date period"},
         {head + "condition BTN_NAME equal \"a\" text b\n", "line 3: the value text must be"},
