@@ -1,5 +1,6 @@
 #include "formMain.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -184,6 +185,13 @@ void TfrmMain::wireEvents() {
             [this] { runHandler([this] { comboLogFilesExit(); }); });
     connect(RzBitBtn1, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
+
+    auto* reload = new QAction(QStringLiteral("Reload"), this);
+    reload->setObjectName(QStringLiteral("actReload"));
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(reload);
+    connect(reload, &QAction::triggered, this, [this] { runHandler([this] { reloadSession(); }); });
+    connect(gridBTNLog, &LogGrid::reloadRequested, reload, &QAction::trigger);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -304,6 +312,26 @@ void TfrmMain::LoadSession() {
         !IsDifferentLocation) {
         return;
     }
+    loadChosenSession();
+}
+
+void TfrmMain::reloadSession() {
+    if (comboLogFiles->count() == 0) {
+        return;
+    }
+    const LogGrid::Place place = gridBTNLog->place();
+    try {
+        loadChosenSession();
+    } catch (...) {
+        // A load that fails before the rows change leaves the place as it was; one that fails
+        // part way keeps what is still there.
+        gridBTNLog->restorePlace(place);
+        throw;
+    }
+    gridBTNLog->restorePlace(place);
+}
+
+void TfrmMain::loadChosenSession() {
     IsDifferentLocation = false;
     {
         frmLoading_ = std::make_unique<TfrmLoading>(this);

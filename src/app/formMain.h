@@ -42,6 +42,9 @@ public:
     void comboLogFilesSelect();
     void comboLogFilesExit();
     void RzBitBtn1Click();
+    // F5 and the grid's "Reload": loads the chosen session again although it is the table
+    // already open, keeping the user's place in the grid.
+    void reloadSession();
 
     bool isMarrowby() const { return IsMarrowby; }
     bool isDifferentLocation() const { return IsDifferentLocation; }
@@ -76,6 +79,7 @@ private:
     void LoadLocations();
     void LoadSessionList();
     void LoadSession();
+    void loadChosenSession();
 
     LogTables tables_;
     LogReport repBTNLog_{tables_.vtblPrint};

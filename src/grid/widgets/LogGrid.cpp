@@ -2,12 +2,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelection>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ColumnFilterPopup.h"
 #include "CustomFilterDialog.h"
@@ -34,6 +37,24 @@ void markColumns(const FilterGroup& group, std::array<bool, gridColumns.size()>&
     }
 }
 
+// Consecutive rows as one selection range each, across every column.
+QItemSelection rowSelection(const QAbstractItemModel& model, std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const int lastColumn = model.columnCount() - 1;
+    QItemSelection selection;
+    std::size_t first = 0;
+    while (first < rows.size()) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) {
+            ++last;
+        }
+        selection.select(model.index(rows[first], 0), model.index(rows[last], lastColumn));
+        first = last + 1;
+    }
+    return selection;
+}
+
 }  // namespace
 
 LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
@@ -52,6 +73,10 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     connect(view_, &LogGridView::searchRequested, this, &LogGrid::search);
     connect(view_, &LogGridView::copyRequested, this, &LogGrid::copySelection);
     connect(view_, &LogGridView::filterListRequested, this, &LogGrid::openFilterList);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        makeContextMenu()->popup(view_->viewport()->mapToGlobal(at));
+    });
     connect(view_->filterHeader(), &FilterHeader::filterButtonClicked, this,
             &LogGrid::openFilterList);
     view_->filterHeader()->setFilteredTest([this](int column) {
@@ -156,6 +181,71 @@ void LogGrid::copySelection() const {
     mime->setText(text);
     mime->setHtml(clipboardHtml(text));
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+LogGrid::Place LogGrid::place() const {
+    Place place;
+    for (const RowRange& range : view_->selectedRowRanges()) {
+        for (int row = range.first; row <= range.last; ++row) {
+            if (engine_->isDataRow(row)) {
+                place.selectedRecords.push_back(engine_->recordAt(row));
+            }
+        }
+    }
+    const QModelIndex current = view_->currentIndex();
+    if (current.isValid() && engine_->isDataRow(current.row())) {
+        place.focusedRecord = engine_->recordAt(current.row());
+        place.focusedColumn = current.column();
+    }
+    const int top = view_->rowAt(0);
+    if (top >= 0) {
+        const int bottom = view_->rowAt(view_->viewport()->height() - 1);
+        const int lastOnScreen = bottom >= 0 ? bottom : engine_->visibleRowCount() - 1;
+        for (int row = top; row <= lastOnScreen; ++row) {
+            if (engine_->isDataRow(row)) {
+                place.topRecord = engine_->recordAt(row);
+                place.rowsAboveTopRecord = row - top;
+                break;
+            }
+        }
+    }
+    return place;
+}
+
+void LogGrid::restorePlace(const Place& place) {
+    if (place.focusedRecord) {
+        const int row = engine_->visibleRowOfRecord(*place.focusedRecord);
+        if (row >= 0) {
+            view_->selectionModel()->setCurrentIndex(model_->index(row, place.focusedColumn),
+                                                     QItemSelectionModel::NoUpdate);
+        }
+    }
+    std::vector<int> rows;
+    rows.reserve(place.selectedRecords.size());
+    for (const std::size_t record : place.selectedRecords) {
+        const int row = engine_->visibleRowOfRecord(record);
+        if (row >= 0) {
+            rows.push_back(row);
+        }
+    }
+    view_->selectionModel()->select(rowSelection(*model_, std::move(rows)),
+                                    QItemSelectionModel::ClearAndSelect);
+    // Last: a new focused row scrolls itself into view.
+    if (place.topRecord) {
+        const int row = engine_->visibleRowOfRecord(*place.topRecord);
+        if (row >= 0) {
+            view_->scrollRowToTop(std::max(0, row - place.rowsAboveTopRecord));
+        }
+    }
+}
+
+QMenu* LogGrid::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* reload = menu->addAction(QStringLiteral("Reload"), this, &LogGrid::reloadRequested);
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    reload->setShortcutVisibleInContextMenu(true);
+    return menu;
 }
 
 ColumnFilterPopup* LogGrid::openFilterList(int column) {

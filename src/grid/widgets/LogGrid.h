@@ -2,9 +2,14 @@
 
 #include <QWidget>
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "GridColumns.h"
 #include "LogGridView.h"
+
+class QMenu;
 
 namespace clavix {
 
@@ -22,6 +27,9 @@ class WorkingTable;
 // of filter buttons. It owns the wiring: the panels and the view ask, the grid calls the
 // engine and shows the result.
 //
+// Its context menu offers "Reload", which the grid only announces: the main window owns the
+// session.
+//
 // A grouped column leaves the header row and comes back at its place when ungrouped. The
 // column filter lists, "Custom Filter" and the filter builder are made here; the make*
 // functions give them unshown, wired to the engine, for a caller that drives them itself.
@@ -29,6 +37,16 @@ class LogGrid : public QWidget {
     Q_OBJECT
 
 public:
+    // Where the user is in the rows, held as records so that it outlives a change of them.
+    struct Place {
+        std::vector<std::size_t> selectedRecords;
+        std::optional<std::size_t> focusedRecord;
+        int focusedColumn = -1;
+        // The first data row at the top of the view and how many rows stand above it there.
+        std::optional<std::size_t> topRecord;
+        int rowsAboveTopRecord = 0;
+    };
+
     LogGrid(WorkingTable& vtblBTN, QWidget* parent = nullptr);
 
     LogGridEngine* engine() const { return engine_; }
@@ -44,6 +62,17 @@ public:
     FilterBuilderDialog* makeFilterBuilder();
     // Ctrl+C: the selected rows' text and, beside it, the same rows as an HTML table.
     void copySelection() const;
+
+    Place place() const;
+    // Selects, focuses and scrolls to the place's records where they are now; a record that
+    // is no longer visible is left out.
+    void restorePlace(const Place& place);
+
+    // The context menu, unshown; it deletes itself when it closes.
+    QMenu* makeContextMenu();
+
+signals:
+    void reloadRequested();
 
 private:
     void search(LogGridView::SearchStep step, const QString& typed, int row, int column);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "FilterHeader.h"
@@ -68,6 +69,15 @@ void LogGridView::setSearchText(const QString& text) {
         searchText_ = text;
         update(currentIndex());
     }
+}
+
+void LogGridView::scrollRowToTop(int row) {
+    // After a reset the scroll range follows only at the next layout pass.
+    updateGeometries();
+    const int value = verticalScrollMode() == ScrollPerItem
+                          ? verticalHeader()->visualIndex(row)
+                          : verticalHeader()->sectionPosition(row);
+    verticalScrollBar()->setValue(value);
 }
 
 std::vector<int> LogGridView::headerColumns() const {

@@ -38,6 +38,8 @@ public:
     void setSearchText(const QString& text);
     // Focuses and selects a row a search found, in the given column, and scrolls to it.
     void showFoundRow(int row, int column);
+    // Scrolls the row to the top of the view at once, also right after the rows were reset.
+    void scrollRowToTop(int row);
     // The header row's columns (gridColumns indexes) in their current order, hidden ones left
     // out.
     std::vector<int> headerColumns() const;
