@@ -283,6 +283,7 @@ void TfrmMain::comboLocationsExit() {
 
 void TfrmMain::LoadSessionList() {
     tables_.vtblBTN.Close();
+    sessionInView_.clear();
     tables_.vtblEMP.Close();
     comboLogFiles->clearEntries();
     QString lastAdded;
@@ -319,6 +320,12 @@ void TfrmMain::reloadSession() {
     if (comboLogFiles->count() == 0) {
         return;
     }
+    // Record numbers name rows only within one session: another one chosen but not yet
+    // loaded (typed into the selector) loads as it would on leaving the selector.
+    if (comboLogFiles->value() != sessionInView_) {
+        loadChosenSession();
+        return;
+    }
     const LogGrid::Place place = gridBTNLog->place();
     try {
         loadChosenSession();
@@ -340,6 +347,7 @@ void TfrmMain::loadChosenSession() {
         tables_.copyEmployees();
         if (comboLogFiles->count() > 0) {
             tables_.copySession(comboLogFiles->value().toStdString());
+            sessionInView_ = comboLogFiles->value();
         }
     }
     spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());

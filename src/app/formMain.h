@@ -42,8 +42,8 @@ public:
     void comboLogFilesSelect();
     void comboLogFilesExit();
     void RzBitBtn1Click();
-    // F5 and the grid's "Reload": loads the chosen session again although it is the table
-    // already open, keeping the user's place in the grid.
+    // F5 and the grid's "Reload": loads the chosen session although it is the table already
+    // open. The user's place in the grid stays when that session is the one in view.
     void reloadSession();
 
     bool isMarrowby() const { return IsMarrowby; }
@@ -86,6 +86,8 @@ private:
     bool IsMarrowby = false;
     bool IsDifferentLocation = false;
     std::string LocationFolder;
+    // The file of the session whose rows are in view, in the current location; empty for none.
+    QString sessionInView_;
     std::unique_ptr<TfrmLoading> frmLoading_;
     bool shown_ = false;
 };

@@ -196,6 +196,22 @@ TEST_F(ReloadTest, aSessionThatBecameUnreadableShowsTheErrorAndKeepsTheRowsInVie
     EXPECT_EQ(errorBoxes.shown().size(), 2u);
 }
 
+TEST_F(ReloadTest, anotherSessionPickedButNotYetLoadedIsLoadedWithoutTheOldPlace) {
+    writeSession(dataFolder / "BTN00001.DBF", presses(3));
+    writeSession(dataFolder / "BTN00002.DBF", presses(5));
+    start();
+    selectRecords({1});
+    focusRecord(1, kDate);
+    // Typed into the selector, not yet left.
+    viewer->comboLogFiles->setValue("BTN00001.DBF");
+
+    pressF5();
+
+    EXPECT_EQ(viewer->spSession->text(), "Session No. 1");
+    EXPECT_EQ(viewer->spRecCount->text(), "3 records");
+    EXPECT_TRUE(selectedRecords().empty());
+}
+
 TEST_F(ReloadTest, withNoSessionListedF5DoesNothing) {
     start();
     pressF5();
