@@ -287,26 +287,27 @@ void LogGridEngine::setAllExpanded(bool expanded) {
     emit visibleRowsChanged();
 }
 
-Value LogGridEngine::value(int row, int column) const {
+// The column's field and the record a visible data row shows in it; no column for a group row
+// or a field the table lacks.
+std::pair<const Column*, std::size_t> LogGridEngine::cellOf(int row, int column) const {
     requireGridColumn(column);
     const std::size_t checked = checkedRow(row);
     const Column* bound = columns_.column(column);
     if (!rows_.isDataRow(checked) || bound == nullptr) {
-        return {};
+        return {nullptr, 0};
     }
     const std::size_t record = rows_.recordAt(checked);
-    return record < bound->rowCount() ? bound->value(record) : Value();
+    return {record < bound->rowCount() ? bound : nullptr, record};
+}
+
+Value LogGridEngine::value(int row, int column) const {
+    const auto [bound, record] = cellOf(row, column);
+    return bound != nullptr ? bound->value(record) : Value();
 }
 
 QString LogGridEngine::displayText(int row, int column) const {
-    requireGridColumn(column);
-    const std::size_t checked = checkedRow(row);
-    const Column* bound = columns_.column(column);
-    if (!rows_.isDataRow(checked) || bound == nullptr) {
-        return {};
-    }
-    const std::size_t record = rows_.recordAt(checked);
-    return record < bound->rowCount() ? clavix::displayText(*bound, record) : QString();
+    const auto [bound, record] = cellOf(row, column);
+    return bound != nullptr ? clavix::displayText(*bound, record) : QString();
 }
 
 int LogGridEngine::visibleRowOfRecord(std::size_t record) const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "BoundColumns.h"
@@ -154,6 +155,7 @@ private:
     ExpandedGroups::Columns groupedColumns() const;
     void markExpanded(const RecordGroup& group, bool expanded);
     std::size_t checkedRow(int row) const;
+    std::pair<const Column*, std::size_t> cellOf(int row, int column) const;
     std::size_t placeOfRow(int row) const;
     int landOn(std::size_t place);
     FilterClock clock() const;
