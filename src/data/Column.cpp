@@ -54,6 +54,33 @@ void Column::clear() {
     pool_->clear();
 }
 
+void Column::truncate(std::size_t rows) {
+    if (rows >= rowCount_) {
+        return;
+    }
+    rowCount_ = rows;
+    nulls_.resize((rows + 63) / 64);
+    if (rows % 64 != 0) {
+        nulls_.back() &= (std::uint64_t{1} << (rows % 64)) - 1;
+    }
+    switch (kind()) {
+        case FieldKind::String:
+            codes_.resize(rows);
+            break;
+        case FieldKind::SmallInt:
+            smallInts_.resize(rows);
+            break;
+        case FieldKind::Float:
+            numbers_.resize(rows);
+            break;
+        case FieldKind::Date:
+            dates_.resize(rows);
+            break;
+        default:
+            break;
+    }
+}
+
 void Column::pushNullBit(bool isNull) {
     if ((rowCount_ & 63) == 0) {
         nulls_.push_back(0);

@@ -47,6 +47,8 @@ public:
 
     void reserve(std::size_t rows);
     void clear();
+    // Drops the rows from `rows` on; their texts stay in the pool.
+    void truncate(std::size_t rows);
     void appendNull();
     void appendSmallInt(std::int16_t value);
     void appendNumber(double value);

@@ -25,17 +25,18 @@ std::uint32_t readU32(const unsigned char* bytes) {
 
 }  // namespace
 
-std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path) {
+std::optional<DbfFile> DbfFile::open(const std::filesystem::path& path,
+                                     std::uint32_t recordsWritten) {
     auto file = ReadOnlyFile::open(path);
     if (!file) {
         return std::nullopt;
     }
-    return fromFile(std::move(*file));
+    return fromFile(std::move(*file), recordsWritten);
 }
 
-DbfFile DbfFile::fromFile(ReadOnlyFile file) {
+DbfFile DbfFile::fromFile(ReadOnlyFile file, std::uint32_t recordsWritten) {
     DbfFile table(std::move(file));
-    table.parseHeader();
+    table.parseHeader(recordsWritten);
     // Reading by either length would show fields cut in the wrong places as if they were data.
     if (!table.recordLengthProblem_.empty()) {
         throw DbfFormatError(table.recordLengthProblem_);
@@ -49,11 +50,11 @@ std::optional<DbfFile> DbfFile::inspect(const std::filesystem::path& path) {
         return std::nullopt;
     }
     DbfFile table(std::move(*file));
-    table.parseHeader();
+    table.parseHeader(0);
     return table;
 }
 
-void DbfFile::parseHeader() {
+void DbfFile::parseHeader(std::uint32_t recordsWritten) {
     fileSize_ = file_.size();
     unsigned char header[kHeaderSize];
     if (fileSize_ < kHeaderSize ||
@@ -122,16 +123,17 @@ void DbfFile::parseHeader() {
     const std::uint64_t wholeRecords = (fileSize_ - headerLength_) / recordLength_;
     const auto candidates =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(headerRecordCount_, wholeRecords));
-    recordCount_ = countBeforeReservedSpace(candidates);
+    recordCount_ = countBeforeReservedSpace(std::min(recordsWritten, candidates), candidates);
     endsAtReservedSpace_ = recordCount_ < candidates;
 }
 
-std::uint32_t DbfFile::countBeforeReservedSpace(std::uint32_t candidates) const {
+std::uint32_t DbfFile::countBeforeReservedSpace(std::uint32_t from,
+                                                std::uint32_t candidates) const {
     constexpr std::size_t kScanBytes = 1 << 20;
     const auto perBlock =
         static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / recordLength_));
     std::vector<char> block;
-    for (std::uint32_t first = 0; first < candidates; first += perBlock) {
+    for (std::uint32_t first = from; first < candidates; first += perBlock) {
         const std::uint32_t wanted = std::min(perBlock, candidates - first);
         block.resize(static_cast<std::size_t>(wanted) * recordLength_);
         const std::size_t got =

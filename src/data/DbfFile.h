@@ -36,10 +36,12 @@ struct DbfFieldDescriptor {
 class DbfFile {
 public:
     // Nothing when the path is not a regular file or cannot be opened; throws DbfFormatError
-    // when it is not a table of the expected layout.
-    static std::optional<DbfFile> open(const std::filesystem::path& path);
+    // when it is not a table of the expected layout. recordsWritten: records known to be data
+    // from an earlier read of the same file, which the check for reserved space skips.
+    static std::optional<DbfFile> open(const std::filesystem::path& path,
+                                       std::uint32_t recordsWritten = 0);
     // The same checks on a file already opened.
-    static DbfFile fromFile(ReadOnlyFile file);
+    static DbfFile fromFile(ReadOnlyFile file, std::uint32_t recordsWritten = 0);
     // As open, except that a header whose record length disagrees with the field descriptors
     // is accepted so that it can be described: such a table has no records to read, and
     // recordLengthProblem() says what disagrees.
@@ -72,8 +74,8 @@ public:
 
 private:
     explicit DbfFile(ReadOnlyFile file) : file_(std::move(file)) {}
-    void parseHeader();
-    std::uint32_t countBeforeReservedSpace(std::uint32_t candidates) const;
+    void parseHeader(std::uint32_t recordsWritten);
+    std::uint32_t countBeforeReservedSpace(std::uint32_t first, std::uint32_t candidates) const;
 
     ReadOnlyFile file_;
     std::uint8_t version_ = 0;

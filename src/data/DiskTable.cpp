@@ -61,6 +61,10 @@ std::string DiskTable::fullFileName() const {
 }
 
 void DiskTable::Open() {
+    openAfterRecords(0);
+}
+
+void DiskTable::openAfterRecords(std::uint32_t records) {
     if (isActive()) {
         return;
     }
@@ -70,7 +74,7 @@ void DiskTable::Open() {
     const std::string fullName = fullFileName();
     const std::filesystem::path path = existingTableFile(fullName);
     try {
-        file_ = DbfFile::open(path);
+        file_ = DbfFile::open(path, records);
     } catch (const DbfFormatError&) {
         file_.reset();
     }

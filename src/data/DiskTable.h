@@ -48,9 +48,14 @@ public:
     std::string fullFileName() const;
 
     void Open();
+    // Opens a table read before, whose first `records` records are known to be data: the
+    // check for reserved space at the end of the file starts after them.
+    void openAfterRecords(std::uint32_t records);
     void Close();
     bool isActive() const { return file_.has_value(); }
     bool IsEmpty() const;
+    // The records of the file as it stood when opened; 0 while closed.
+    std::uint32_t recordCount() const { return file_ ? file_->recordCount() : 0; }
     void First();
     void Next();
     bool Eof() const;

@@ -39,7 +39,10 @@ void DiskTable::copyRecordsInto(WorkingTable& target) {
         const BoundField& field = bound_[i];
         FieldPlan& plan = plans[i];
         plan.column = &target.columns_[i];
-        plan.column->reserve(total);
+        // Only for a first copy: exact reserves on every append would copy the column each time.
+        if (plan.column->rowCount() == 0) {
+            plan.column->reserve(total);
+        }
         if (field.lookup) {
             plan.reader = Reader::Lookup;
             plan.codeByKey.assign(kNullKeySlot + 1, kNotLookedUp);

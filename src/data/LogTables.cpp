@@ -84,4 +84,15 @@ void LogTables::copySession(const std::string& tableName) {
     vtblBTN.Assign(tblBTN);
 }
 
+WorkingTable::NewRecords LogTables::appendNewSessionRecords(const std::string& tableName) {
+    if (!vtblBTN.isActive()) {
+        return WorkingTable::NewRecords::NotAnAppend;
+    }
+    tblBTN.setTableName(tableName);
+    const ClosesOnExit closer(tblBTN);
+    const std::size_t loaded = vtblBTN.RecordCount();
+    tblBTN.openAfterRecords(loaded > 0 ? static_cast<std::uint32_t>(loaded - 1) : 0);
+    return vtblBTN.AppendNewRecords(tblBTN);
+}
+
 }  // namespace clavix

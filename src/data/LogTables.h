@@ -41,6 +41,10 @@ public:
     // Names tblBTN after the session file and copies it into vtblBTN, resolving employee and
     // POS mode names; tblBTN is closed again, also on failure.
     void copySession(const std::string& tableName);
+    // Appends to vtblBTN what the session file copied from tableName has gained since (see
+    // WorkingTable::AppendNewRecords), reading only the new records and the last row again;
+    // tblBTN is closed again, also on failure.
+    WorkingTable::NewRecords appendNewSessionRecords(const std::string& tableName);
 };
 
 }  // namespace clavix

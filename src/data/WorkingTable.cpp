@@ -8,6 +8,9 @@ namespace clavix {
 
 template <typename Change>
 void WorkingTable::change(Change&& change) {
+    if (changeDepth_ == 0) {
+        rowsKept_ = RecordCount();
+    }
     ++changeDepth_;
     try {
         change();
@@ -36,6 +39,7 @@ WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
 void WorkingTable::createFields() {
     columns_.clear();
     rowCount_ = 0;
+    rowsKept_ = 0;
     if (declaredFields_.empty()) {
         for (const auto& def : fieldDefs_) {
             columns_.emplace_back(def);
@@ -62,6 +66,7 @@ void WorkingTable::Open() {
             createFields();
         }
         active_ = true;
+        rowsKept_ = 0;
         First();
     });
 }
@@ -69,6 +74,7 @@ void WorkingTable::Open() {
 void WorkingTable::discardFields() {
     columns_.clear();
     rowCount_ = 0;
+    rowsKept_ = 0;
 }
 
 void WorkingTable::Close() {
@@ -77,6 +83,7 @@ void WorkingTable::Close() {
     }
     change([this] {
         active_ = false;
+        rowsKept_ = 0;
         if (!keepsRowsWhileClosed_) {
             discardFields();
         }
@@ -91,6 +98,7 @@ void WorkingTable::Clear() {
             column.clear();
         }
         rowCount_ = 0;
+        rowsKept_ = 0;
         First();
     });
 }
@@ -137,6 +145,56 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
         current_ = rowCount_ - 1;
         eof_ = false;
     });
+}
+
+WorkingTable::NewRecords WorkingTable::AppendNewRecords(DiskTable& source) {
+    if (!active_ || !source.isActive()) {
+        throw DbError("Cannot perform this operation on a closed dataset");
+    }
+    const std::uint32_t available = source.recordCount();
+    if (source.fieldDefs() != fieldDefs_ || available < rowCount_ ||
+        source.bound_.size() != columns_.size()) {
+        return NewRecords::NotAnAppend;
+    }
+    bool lastRowChanged = false;
+    if (rowCount_ > 0) {
+        const std::size_t last = rowCount_ - 1;
+        source.current_ = static_cast<std::uint32_t>(last);
+        source.readCurrentRecord();
+        if (source.Eof()) {
+            return NewRecords::NotAnAppend;
+        }
+        for (std::size_t i = 0; i < columns_.size() && !lastRowChanged; ++i) {
+            lastRowChanged = !(source.Fields(static_cast<int>(i)) == columns_[i].value(last));
+        }
+    }
+    if (!lastRowChanged && available == rowCount_) {
+        return NewRecords::None;
+    }
+    const std::size_t rowsBefore = rowCount_;
+    change([&] {
+        if (lastRowChanged) {
+            --rowCount_;
+            for (auto& column : columns_) {
+                column.truncate(rowCount_);
+            }
+            rowsKept_ = std::min(rowsKept_, rowCount_);
+            current_ = std::min(current_, rowCount_ == 0 ? 0 : rowCount_ - 1);
+        }
+        source.current_ = static_cast<std::uint32_t>(rowCount_);
+        source.eof_ = false;
+        try {
+            source.copyRecordsInto(*this);
+        } catch (const DbError&) {
+            // A record still being written is read on the next call; one followed by others
+            // is damaged, as a full copy would find.
+            if (source.current_ + 1 < available) {
+                throw;
+            }
+        }
+        eof_ = rowCount_ == 0;
+    });
+    return lastRowChanged || rowCount_ > rowsBefore ? NewRecords::Appended : NewRecords::None;
 }
 
 void WorkingTable::First() {

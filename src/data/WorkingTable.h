@@ -38,6 +38,19 @@ public:
     // Values in field order; fields beyond the last value get no value. Texts are cut to the
     // field's size.
     void AppendRecord(const std::vector<Value>& values);
+
+    enum class NewRecords { None, Appended, NotAnAppend };
+    // Follows the copied disk table as it grows: appends, as one change, the source's records
+    // past the rows here. The last row is read again first, since a writer that counts a
+    // record before it fills the fields may still have been filling it; it is replaced when it
+    // now reads differently. A last record that cannot be read yet (an invalid date) is left
+    // for the next call. NotAnAppend, with nothing changed, when the source's fields differ
+    // from this table's or it holds fewer records than the rows here: it is no longer the
+    // table that was copied. Both tables must be open.
+    NewRecords AppendNewRecords(DiskTable& source);
+    // How many rows, counted from the first, the last change left as they were: those before
+    // the new or replaced ones after an append, none after an open, close, clear or copy.
+    std::size_t rowsKeptByLastChange() const { return rowsKept_; }
     std::size_t RecordCount() const { return active_ ? rowCount_ : 0; }
 
     void First();
@@ -85,6 +98,7 @@ private:
     std::size_t current_ = 0;
     bool eof_ = true;
     int changeDepth_ = 0;
+    std::size_t rowsKept_ = 0;
     std::shared_ptr<ChangeListeners> listeners_ = std::make_shared<ChangeListeners>();
 };
 

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DbError.h"
+#include "LogTables.h"
+#include "SessionFixture.h"
+
+namespace clavix {
+namespace {
+
+using testing::PressRecord;
+using testing::TempFolder;
+using NewRecords = WorkingTable::NewRecords;
+
+PressRecord pressWithTransaction(int transaction) {
+    PressRecord record;
+    record.tranId = std::to_string(transaction);
+    return record;
+}
+
+// The POS's side of a session file, held open the whole time: records are written in place
+// after the header, and the header's count is raised when the writer chooses.
+class PosSession {
+public:
+    PosSession(const std::filesystem::path& path, int records) {
+        std::vector<PressRecord> initial;
+        for (int i = 1; i <= records; ++i) {
+            initial.push_back(pressWithTransaction(i));
+        }
+        tools::DbfWriter writer = testing::sessionWriter(initial);
+        writer.setEndMarker(false);
+        writer.writeTo(path);
+        headerLength_ = writer.header().size();
+        recordLength_ = writer.recordLength();
+        count_ = static_cast<std::uint32_t>(records);
+        file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+    }
+
+    std::uint32_t count() const { return count_; }
+
+    static std::string bytesOf(const PressRecord& record) {
+        const tools::DbfWriter writer = testing::sessionWriter({record});
+        return writer.bytes().substr(writer.header().size(), writer.recordLength());
+    }
+
+    // Writes bytes at a record's place, whole or in part.
+    void write(std::uint32_t record, const std::string& bytes) {
+        file_.seekp(static_cast<std::streamoff>(headerLength_ + record * recordLength_));
+        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file_.flush();
+    }
+
+    void setCount(std::uint32_t records) {
+        count_ = records;
+        const char bytes[4] = {
+            static_cast<char>(records & 0xFF), static_cast<char>((records >> 8) & 0xFF),
+            static_cast<char>((records >> 16) & 0xFF), static_cast<char>(records >> 24)};
+        file_.seekp(4);
+        file_.write(bytes, sizeof bytes);
+        file_.flush();
+    }
+
+    void append(int transaction) {
+        write(count_, bytesOf(pressWithTransaction(transaction)));
+        setCount(count_ + 1);
+    }
+
+    // The way an xBase program appends: a blank record is counted first, then filled.
+    void appendBlank() {
+        write(count_, std::string(recordLength_, ' '));
+        setCount(count_ + 1);
+    }
+
+private:
+    std::fstream file_;
+    std::size_t headerLength_ = 0;
+    std::size_t recordLength_ = 0;
+    std::uint32_t count_ = 0;
+};
+
+class FollowSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann Lee"}});
+        tables.dbTovan.setDataPath(folder.folderText());
+        tables.copyEmployees();
+    }
+
+    void load() {
+        tables.copySession("BTN00001.DBF");
+        changes = 0;
+        subscription = tables.vtblBTN.subscribe([this] { ++changes; });
+    }
+
+    NewRecords follow() { return tables.appendNewSessionRecords("BTN00001.DBF"); }
+
+    Value transaction(std::size_t row) const {
+        const WorkingTable& table = tables.vtblBTN;
+        return table.column(table.fieldIndex("BTN_TRANID")).value(row);
+    }
+
+    TempFolder folder;
+    LogTables tables;
+    int changes = 0;
+    Subscription subscription;
+};
+
+TEST_F(FollowSession, appendsTheNewWholeRecordsAsOneChangeAndReadsTheLastRowAgain) {
+    PosSession pos(folder / "BTN00001.DBF", 3);
+    load();
+
+    EXPECT_EQ(follow(), NewRecords::None);
+    EXPECT_EQ(changes, 0);
+
+    pos.append(4);
+    pos.append(5);
+    EXPECT_EQ(follow(), NewRecords::Appended);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 5u);
+    EXPECT_EQ(tables.vtblBTN.rowsKeptByLastChange(), 3u);
+    EXPECT_EQ(transaction(4), Value::number(5));
+    const WorkingTable& table = tables.vtblBTN;
+    EXPECT_EQ(table.column(table.fieldIndex("EMP_NAME")).value(4), Value::text("Ann Lee"));
+
+    // Counted but only partly written: left for the next round.
+    const std::string sixth = PosSession::bytesOf(pressWithTransaction(6));
+    pos.write(5, sixth.substr(0, 20));
+    pos.setCount(6);
+    EXPECT_EQ(follow(), NewRecords::None);
+    pos.write(5, sixth);
+    EXPECT_EQ(follow(), NewRecords::Appended);
+    EXPECT_EQ(transaction(5), Value::number(6));
+
+    // Counted blank, filled after the viewer read it: the row is replaced.
+    pos.appendBlank();
+    EXPECT_EQ(follow(), NewRecords::Appended);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 7u);
+    EXPECT_TRUE(transaction(6).isNull());
+    pos.write(6, PosSession::bytesOf(pressWithTransaction(7)));
+    EXPECT_EQ(follow(), NewRecords::Appended);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 7u);
+    EXPECT_EQ(tables.vtblBTN.rowsKeptByLastChange(), 6u);
+    EXPECT_EQ(transaction(6), Value::number(7));
+    EXPECT_EQ(changes, 4);
+    EXPECT_FALSE(tables.tblBTN.isActive());
+}
+
+TEST_F(FollowSession, aFileThatNoLongerHoldsTheRowsIsNoAppendAndChangesNothing) {
+    {
+        PosSession pos(folder / "BTN00001.DBF", 4);
+    }
+    load();
+    PosSession replaced(folder / "BTN00001.DBF", 2);
+
+    EXPECT_EQ(follow(), NewRecords::NotAnAppend);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 4u);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(FollowSession, aDamagedDateWaitsWhileLastAndFailsOnceRecordsFollowIt) {
+    PosSession pos(folder / "BTN00001.DBF", 2);
+    load();
+    PressRecord damaged = pressWithTransaction(3);
+    damaged.date = "2026AB11";
+    pos.write(2, PosSession::bytesOf(damaged));
+    pos.setCount(3);
+    pos.append(4);
+    pos.setCount(3);
+
+    EXPECT_EQ(follow(), NewRecords::None);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
+
+    pos.setCount(4);
+    EXPECT_THROW(follow(), DbError);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
+    EXPECT_FALSE(tables.tblBTN.isActive());
+}
+
+// A writer in another thread appends as xBase programs do while the viewer follows; every
+// row ends up as written, none blank, none twice.
+TEST_F(FollowSession, followsAWriterAppendingMeanwhile) {
+    constexpr int kInitial = 10;
+    constexpr int kAppended = 2000;
+    PosSession pos(folder / "BTN00001.DBF", kInitial);
+    load();
+
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        for (int transaction = kInitial + 1; transaction <= kInitial + kAppended; ++transaction) {
+            const std::uint32_t record = pos.count();
+            pos.appendBlank();
+            pos.write(record, PosSession::bytesOf(pressWithTransaction(transaction)));
+        }
+        done = true;
+    });
+    int rounds = 0;
+    while (!done) {
+        (void)follow();
+        ++rounds;
+    }
+    writer.join();
+    (void)follow();
+
+    ASSERT_EQ(tables.vtblBTN.RecordCount(), static_cast<std::size_t>(kInitial + kAppended));
+    for (std::size_t row = 0; row < tables.vtblBTN.RecordCount(); ++row) {
+        ASSERT_EQ(transaction(row), Value::number(static_cast<double>(row + 1))) << row;
+    }
+    EXPECT_LE(changes, rounds + 1);
+}
+
+}  // namespace
+}  // namespace clavix
