@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 namespace clavix {
 namespace {
 
+using testing::PosSession;
 using testing::PressRecord;
 using testing::TempFolder;
 using NewRecords = WorkingTable::NewRecords;
@@ -25,65 +25,13 @@ PressRecord pressWithTransaction(int transaction) {
     return record;
 }
 
-// The POS's side of a session file, held open the whole time: records are written in place
-// after the header, and the header's count is raised when the writer chooses.
-class PosSession {
-public:
-    PosSession(const std::filesystem::path& path, int records) {
-        std::vector<PressRecord> initial;
-        for (int i = 1; i <= records; ++i) {
-            initial.push_back(pressWithTransaction(i));
-        }
-        tools::DbfWriter writer = testing::sessionWriter(initial);
-        writer.setEndMarker(false);
-        writer.writeTo(path);
-        headerLength_ = writer.header().size();
-        recordLength_ = writer.recordLength();
-        count_ = static_cast<std::uint32_t>(records);
-        file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+std::vector<PressRecord> transactions(int count) {
+    std::vector<PressRecord> records;
+    for (int i = 1; i <= count; ++i) {
+        records.push_back(pressWithTransaction(i));
     }
-
-    std::uint32_t count() const { return count_; }
-
-    static std::string bytesOf(const PressRecord& record) {
-        const tools::DbfWriter writer = testing::sessionWriter({record});
-        return writer.bytes().substr(writer.header().size(), writer.recordLength());
-    }
-
-    // Writes bytes at a record's place, whole or in part.
-    void write(std::uint32_t record, const std::string& bytes) {
-        file_.seekp(static_cast<std::streamoff>(headerLength_ + record * recordLength_));
-        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file_.flush();
-    }
-
-    void setCount(std::uint32_t records) {
-        count_ = records;
-        const char bytes[4] = {
-            static_cast<char>(records & 0xFF), static_cast<char>((records >> 8) & 0xFF),
-            static_cast<char>((records >> 16) & 0xFF), static_cast<char>(records >> 24)};
-        file_.seekp(4);
-        file_.write(bytes, sizeof bytes);
-        file_.flush();
-    }
-
-    void append(int transaction) {
-        write(count_, bytesOf(pressWithTransaction(transaction)));
-        setCount(count_ + 1);
-    }
-
-    // The way an xBase program appends: a blank record is counted first, then filled.
-    void appendBlank() {
-        write(count_, std::string(recordLength_, ' '));
-        setCount(count_ + 1);
-    }
-
-private:
-    std::fstream file_;
-    std::size_t headerLength_ = 0;
-    std::size_t recordLength_ = 0;
-    std::uint32_t count_ = 0;
-};
+    return records;
+}
 
 class FollowSession : public ::testing::Test {
 protected:
@@ -113,14 +61,14 @@ protected:
 };
 
 TEST_F(FollowSession, appendsTheNewWholeRecordsAsOneChangeAndReadsTheLastRowAgain) {
-    PosSession pos(folder / "BTN00001.DBF", 3);
+    PosSession pos(folder / "BTN00001.DBF", transactions(3));
     load();
 
     EXPECT_EQ(follow(), NewRecords::None);
     EXPECT_EQ(changes, 0);
 
-    pos.append(4);
-    pos.append(5);
+    pos.append(pressWithTransaction(4));
+    pos.append(pressWithTransaction(5));
     EXPECT_EQ(follow(), NewRecords::Appended);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 5u);
@@ -154,10 +102,10 @@ TEST_F(FollowSession, appendsTheNewWholeRecordsAsOneChangeAndReadsTheLastRowAgai
 
 TEST_F(FollowSession, aFileThatNoLongerHoldsTheRowsIsNoAppendAndChangesNothing) {
     {
-        PosSession pos(folder / "BTN00001.DBF", 4);
+        PosSession pos(folder / "BTN00001.DBF", transactions(4));
     }
     load();
-    PosSession replaced(folder / "BTN00001.DBF", 2);
+    PosSession replaced(folder / "BTN00001.DBF", transactions(2));
 
     EXPECT_EQ(follow(), NewRecords::NotAnAppend);
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 4u);
@@ -165,13 +113,13 @@ TEST_F(FollowSession, aFileThatNoLongerHoldsTheRowsIsNoAppendAndChangesNothing) 
 }
 
 TEST_F(FollowSession, aDamagedDateWaitsWhileLastAndFailsOnceRecordsFollowIt) {
-    PosSession pos(folder / "BTN00001.DBF", 2);
+    PosSession pos(folder / "BTN00001.DBF", transactions(2));
     load();
     PressRecord damaged = pressWithTransaction(3);
     damaged.date = "2026AB11";
     pos.write(2, PosSession::bytesOf(damaged));
     pos.setCount(3);
-    pos.append(4);
+    pos.append(pressWithTransaction(4));
     pos.setCount(3);
 
     EXPECT_EQ(follow(), NewRecords::None);
@@ -188,7 +136,7 @@ TEST_F(FollowSession, aDamagedDateWaitsWhileLastAndFailsOnceRecordsFollowIt) {
 TEST_F(FollowSession, followsAWriterAppendingMeanwhile) {
     constexpr int kInitial = 10;
     constexpr int kAppended = 2000;
-    PosSession pos(folder / "BTN00001.DBF", kInitial);
+    PosSession pos(folder / "BTN00001.DBF", transactions(kInitial));
     load();
 
     std::atomic<bool> done = false;

@@ -46,6 +46,48 @@ void writeSession(const std::filesystem::path& file, const std::vector<PressReco
     sessionWriter(records).writeTo(file);
 }
 
+PosSession::PosSession(const std::filesystem::path& path, const std::vector<PressRecord>& records) {
+    tools::DbfWriter writer = sessionWriter(records);
+    writer.setEndMarker(false);
+    writer.writeTo(path);
+    headerLength_ = writer.header().size();
+    recordLength_ = writer.recordLength();
+    count_ = static_cast<std::uint32_t>(records.size());
+    file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+}
+
+std::string PosSession::bytesOf(const PressRecord& record) {
+    const tools::DbfWriter writer = sessionWriter({record});
+    return writer.bytes().substr(writer.header().size(), writer.recordLength());
+}
+
+void PosSession::write(std::uint32_t record, const std::string& bytes) {
+    file_.seekp(static_cast<std::streamoff>(headerLength_ + record * recordLength_));
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file_.flush();
+}
+
+void PosSession::setCount(std::uint32_t records) {
+    count_ = records;
+    const char bytes[4] = {static_cast<char>(records & 0xFF),
+                           static_cast<char>((records >> 8) & 0xFF),
+                           static_cast<char>((records >> 16) & 0xFF),
+                           static_cast<char>(records >> 24)};
+    file_.seekp(4);
+    file_.write(bytes, sizeof bytes);
+    file_.flush();
+}
+
+void PosSession::append(const PressRecord& record) {
+    write(count_, bytesOf(record));
+    setCount(count_ + 1);
+}
+
+void PosSession::appendBlank() {
+    write(count_, std::string(recordLength_, ' '));
+    setCount(count_ + 1);
+}
+
 void writeEmployees(const std::filesystem::path& file,
                     const std::vector<EmployeeRecord>& employees) {
     tools::DbfWriter writer(tools::employeeFieldSpecs());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,28 @@ std::vector<PressRecord> presses(int count);
 
 tools::DbfWriter sessionWriter(const std::vector<PressRecord>& records);
 void writeSession(const std::filesystem::path& file, const std::vector<PressRecord>& records);
+
+// The POS's side of a live session file, held open the whole time: records are written in
+// place after the header, and the header's count is raised when the writer chooses.
+class PosSession {
+public:
+    PosSession(const std::filesystem::path& path, const std::vector<PressRecord>& records);
+
+    std::uint32_t count() const { return count_; }
+    static std::string bytesOf(const PressRecord& record);
+    // Writes bytes at a record's place, whole or in part.
+    void write(std::uint32_t record, const std::string& bytes);
+    void setCount(std::uint32_t records);
+    void append(const PressRecord& record);
+    // The way an xBase program appends: a blank record is counted first, then filled.
+    void appendBlank();
+
+private:
+    std::fstream file_;
+    std::size_t headerLength_ = 0;
+    std::size_t recordLength_ = 0;
+    std::uint32_t count_ = 0;
+};
 
 struct EmployeeRecord {
     std::string number;

@@ -101,6 +101,11 @@ public:
 
     bool hasNull() const { return hasNull_; }
 
+    static bool keyLess(double a, double b) {
+        // NaN cannot come from a table file; placed last it keeps the order strict all the same.
+        return a < b || (std::isnan(b) && !std::isnan(a));
+    }
+
     std::vector<double> sortedDistinct() const {
         if (!useBitmap_) {
             return sorted_;
@@ -151,11 +156,6 @@ private:
         return true;
     }
 
-    static bool keyLess(double a, double b) {
-        // NaN cannot come from a table file; placed last it keeps the order strict all the same.
-        return a < b || (std::isnan(b) && !std::isnan(a));
-    }
-
     void buildSorted() {
         forEachKey(column_, nulls_, [&](std::size_t, double key) { sorted_.push_back(key); });
         std::sort(sorted_.begin(), sorted_.end(), keyLess);
@@ -198,12 +198,17 @@ bool isRankable(FieldKind kind) {
 ColumnRanks rankColumn(const Column& column, const RowMask& nulls) {
     const std::size_t rowCount = nulls.size();
     if (!isRankable(column.kind())) {
-        return {std::vector<std::uint32_t>(rowCount, 0), 0};
+        ColumnRanks unranked;
+        unranked.ranks.assign(rowCount, 0);
+        return unranked;
     }
     if (column.kind() != FieldKind::String) {
-        return NumberKeys(column, nulls).ranks();
+        const NumberKeys keys(column, nulls);
+        ColumnRanks result = keys.ranks();
+        result.keys = keys.sortedDistinct();
+        return result;
     }
-    const TextOrder order = textOrder(column, rowCount);
+    TextOrder order = textOrder(column, rowCount);
     ColumnRanks result;
     result.ranks.resize(rowCount);
     const auto& codes = column.textCodes();
@@ -212,7 +217,117 @@ ColumnRanks rankColumn(const Column& column, const RowMask& nulls) {
         result.ranks[row] = code == Column::kNullCode ? 0 : order.rankOfCode[code];
     }
     result.maxRank = static_cast<std::uint32_t>(order.sortedCodes.size());
+    result.codes = std::move(order.sortedCodes);
+    result.rankOfCode = std::move(order.rankOfCode);
     return result;
+}
+
+namespace {
+
+// Merges new values into the ranked ones, given as sorted lists of distinct values that hold
+// none of the ranked ones, and moves every record's rank past the new values below its own.
+template <typename T, typename Less>
+void insertRanked(ColumnRanks& ranks, std::vector<T>& ranked, const std::vector<T>& fresh,
+                  Less less) {
+    if (fresh.empty()) {
+        return;
+    }
+    std::vector<std::uint32_t> moved(ranked.size() + 1, 0);
+    std::size_t below = 0;
+    for (std::size_t rank = 1; rank <= ranked.size(); ++rank) {
+        while (below < fresh.size() && less(fresh[below], ranked[rank - 1])) {
+            ++below;
+        }
+        moved[rank] = static_cast<std::uint32_t>(rank + below);
+    }
+    for (std::uint32_t& rank : ranks.ranks) {
+        rank = moved[rank];
+    }
+    std::vector<T> merged;
+    merged.reserve(ranked.size() + fresh.size());
+    std::merge(ranked.begin(), ranked.end(), fresh.begin(), fresh.end(),
+               std::back_inserter(merged), less);
+    ranked = std::move(merged);
+    ranks.maxRank = static_cast<std::uint32_t>(ranked.size());
+}
+
+void extendNumberRanks(ColumnRanks& ranks, const Column& column, std::size_t first,
+                       std::size_t recordCount) {
+    const auto keyOf = [&column](std::size_t row) {
+        switch (column.kind()) {
+            case FieldKind::SmallInt:
+                return static_cast<double>(column.smallInt(row));
+            case FieldKind::Date:
+                return static_cast<double>(column.dayNumbers()[row]);
+            default:
+                return column.number(row);
+        }
+    };
+    std::vector<double> fresh;
+    for (std::size_t row = first; row < recordCount; ++row) {
+        const double key = keyOf(row);
+        if (!column.isNull(row) &&
+            !std::binary_search(ranks.keys.begin(), ranks.keys.end(), key, NumberKeys::keyLess)) {
+            fresh.push_back(key);
+        }
+    }
+    std::sort(fresh.begin(), fresh.end(), NumberKeys::keyLess);
+    fresh.erase(std::unique(fresh.begin(), fresh.end(),
+                            [](double a, double b) { return !NumberKeys::keyLess(a, b); }),
+                fresh.end());
+    insertRanked(ranks, ranks.keys, fresh, NumberKeys::keyLess);
+    for (std::size_t row = first; row < recordCount; ++row) {
+        const auto found = std::lower_bound(ranks.keys.begin(), ranks.keys.end(), keyOf(row),
+                                            NumberKeys::keyLess);
+        ranks.ranks.push_back(
+            column.isNull(row) ? 0 : static_cast<std::uint32_t>(found - ranks.keys.begin()) + 1);
+    }
+}
+
+void extendTextRanks(ColumnRanks& ranks, const Column& column, std::size_t first,
+                     std::size_t recordCount) {
+    const TextPool& pool = column.pool();
+    const auto& codes = column.textCodes();
+    ranks.rankOfCode.resize(pool.size(), 0);
+    std::vector<std::uint32_t> fresh;
+    for (std::size_t row = first; row < recordCount; ++row) {
+        const std::uint32_t code = codes[row];
+        if (code != Column::kNullCode && ranks.rankOfCode[code] == 0) {
+            fresh.push_back(code);
+        }
+    }
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    const auto textLess = [&pool](std::uint32_t a, std::uint32_t b) {
+        return compareStoredTexts(pool.at(a), pool.at(b)) < 0;
+    };
+    std::sort(fresh.begin(), fresh.end(), textLess);
+    if (!fresh.empty()) {
+        insertRanked(ranks, ranks.codes, fresh, textLess);
+        for (std::size_t i = 0; i < ranks.codes.size(); ++i) {
+            ranks.rankOfCode[ranks.codes[i]] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    for (std::size_t row = first; row < recordCount; ++row) {
+        const std::uint32_t code = codes[row];
+        ranks.ranks.push_back(code == Column::kNullCode ? 0 : ranks.rankOfCode[code]);
+    }
+}
+
+}  // namespace
+
+void extendRanks(ColumnRanks& ranks, const Column& column, std::size_t first,
+                 std::size_t recordCount) {
+    ranks.ranks.resize(std::min(first, ranks.ranks.size()));
+    first = ranks.ranks.size();
+    recordCount = std::min(recordCount, column.rowCount());
+    if (!isRankable(column.kind())) {
+        ranks.ranks.resize(recordCount, 0);
+    } else if (column.kind() == FieldKind::String) {
+        extendTextRanks(ranks, column, first, recordCount);
+    } else {
+        extendNumberRanks(ranks, column, first, recordCount);
+    }
 }
 
 DistinctValues distinctValues(const Column& column, const RowMask& nulls) {

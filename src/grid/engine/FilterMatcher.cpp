@@ -363,7 +363,40 @@ RowMask groupMask(const BoundColumns& columns, const FilterGroup& group, const F
     return result;
 }
 
+bool groupMatches(const BoundColumns& columns, const FilterGroup& group, const FilterClock& clock,
+                  std::size_t record) {
+    if (group.children.empty()) {
+        return true;
+    }
+    const bool conjunction = group.op == GroupOperator::And || group.op == GroupOperator::NotAnd;
+    bool result = conjunction;
+    for (const FilterNode& child : group.children) {
+        bool matches = false;
+        if (child.isGroup()) {
+            matches = groupMatches(columns, child.group(), clock, record);
+        } else {
+            const FilterCondition& condition = child.condition();
+            const Column* column = columns.column(condition.column);
+            const Value value =
+                column != nullptr && record < column->rowCount() ? column->value(record) : Value();
+            matches = conditionMatches(condition, value, clock);
+        }
+        if (matches != conjunction) {
+            result = matches;
+            break;
+        }
+    }
+    const bool negated = group.op == GroupOperator::NotAnd || group.op == GroupOperator::NotOr;
+    return result != negated;
+}
+
 }  // namespace
+
+bool recordMatches(const BoundColumns& columns, const FilterCriteria& criteria,
+                   const FilterClock& clock, std::size_t record) {
+    return criteria.isEmpty() || !criteria.active ||
+           groupMatches(columns, criteria.root, clock, record);
+}
 
 bool conditionMatches(const FilterCondition& condition, const Value& value,
                       const FilterClock& clock) {

@@ -20,6 +20,11 @@ struct FilterClock {
 RowMask matchingRecords(const BoundColumns& columns, const FilterCriteria& criteria,
                         const FilterClock& clock);
 
+// Whether one record passes the filter; for a few records, where matchingRecords would scan
+// every one.
+bool recordMatches(const BoundColumns& columns, const FilterCriteria& criteria,
+                   const FilterClock& clock, std::size_t record);
+
 // Whether one value matches a condition; the rule that the per-record scans follow.
 bool conditionMatches(const FilterCondition& condition, const Value& value,
                       const FilterClock& clock);

@@ -161,9 +161,12 @@ const ColumnRanks& LogGridEngine::ranksOf(int column) {
     if (found == ranks_.end()) {
         const Column* bound = columns_.column(column);
         const std::size_t count = columns_.recordCount();
-        ColumnRanks ranks = bound != nullptr && bound->rowCount() >= count
-                                ? rankColumn(*bound, columns_.nulls(column))
-                                : ColumnRanks{std::vector<std::uint32_t>(count, 0), 0};
+        ColumnRanks ranks;
+        if (bound != nullptr && bound->rowCount() >= count) {
+            ranks = rankColumn(*bound, columns_.nulls(column));
+        } else {
+            ranks.ranks.assign(count, 0);
+        }
         found = ranks_.emplace(column, std::move(ranks)).first;
     }
     return found->second;
@@ -172,10 +175,48 @@ const ColumnRanks& LogGridEngine::ranksOf(int column) {
 // ---- Visible rows ---------------------------------------------------------------------------
 
 void LogGridEngine::onTableChanged() {
+    const std::size_t recordsBefore = columns_.recordCount();
+    const std::size_t kept = table_.rowsKeptByLastChange();
     columns_ = BoundColumns(table_);
+    // A batch larger than this is a load: scanning every record is then the faster way.
+    constexpr std::size_t kLargestFollowedBatch = 1 << 16;
+    if (kept > 0 && kept <= recordsBefore && columns_.recordCount() >= kept &&
+        columns_.recordCount() - kept <= kLargestFollowedBatch) {
+        followAppendedRecords(kept, recordsBefore);
+        return;
+    }
     ranks_.clear();
     search_.end();
     rebuild();
+}
+
+void LogGridEngine::followAppendedRecords(std::size_t kept, std::size_t recordsBefore) {
+    const std::size_t count = columns_.recordCount();
+    if (count >= 0x7FFFFFFFu) {
+        throw std::length_error("The session has too many records to show");
+    }
+    emit visibleRowsAboutToChange();
+    const FilterClock now = clock();
+    std::vector<std::uint32_t> added;
+    for (std::size_t record = kept; record < count; ++record) {
+        if (recordMatches(columns_, criteria_, now, record)) {
+            added.push_back(static_cast<std::uint32_t>(record));
+        }
+    }
+    for (auto& [column, ranks] : ranks_) {
+        const Column* bound = columns_.column(column);
+        if (bound != nullptr && bound->rowCount() >= count) {
+            extendRanks(ranks, *bound, kept, count);
+        } else {
+            ranks.ranks.resize(kept);
+            ranks.ranks.resize(count, 0);
+        }
+    }
+    const std::optional<std::uint32_t> firstReplaced =
+        kept < recordsBefore ? std::optional(static_cast<std::uint32_t>(kept)) : std::nullopt;
+    rows_.append(firstReplaced, std::move(added), groupingRanks(), groupStates());
+    placeOfRecord_.clear();
+    emit visibleRowsChanged();
 }
 
 void LogGridEngine::rebuild() {
@@ -184,16 +225,26 @@ void LogGridEngine::rebuild() {
     }
     emit visibleRowsAboutToChange();
     const RowMask passing = matchingRecords(columns_, criteria_, clock());
+    rows_.rebuild(passing, groupingRanks(), groupStates());
+    placeOfRecord_.clear();
+    emit visibleRowsChanged();
+}
+
+std::vector<const ColumnRanks*> LogGridEngine::groupingRanks() {
     std::vector<const ColumnRanks*> ranks;
     for (const int column : grouping_) {
         ranks.push_back(&ranksOf(column));
     }
-    const ExpandedGroups::Columns grouped = groupedColumns();
+    return ranks;
+}
+
+std::function<bool(const RecordGroup&)> LogGridEngine::groupStates() const {
     // Per level: whether a group set against the common state may lie below the last group
     // seen there. Groups come before their sub-groups, so those below a group without any
     // need no look-up.
-    std::vector<bool> mayHoldExceptions(grouped.size(), false);
-    rows_.rebuild(passing, ranks, [&](const RecordGroup& group) {
+    return [this, grouped = groupedColumns(),
+            mayHoldExceptions = std::vector<bool>(grouping_.size(), false)](
+               const RecordGroup& group) mutable {
         const bool parentMayHold = group.level == 0 || mayHoldExceptions[group.level - 1];
         if (expandedGroups_.allAlike() || !parentMayHold) {
             mayHoldExceptions[group.level] = false;
@@ -202,9 +253,7 @@ void LogGridEngine::rebuild() {
         const auto found = expandedGroups_.find(grouped, rows_.order()[group.begin], group.level);
         mayHoldExceptions[group.level] = found.mayHoldExceptions;
         return found.expanded;
-    });
-    placeOfRecord_.clear();
-    emit visibleRowsChanged();
+    };
 }
 
 ExpandedGroups::Columns LogGridEngine::groupedColumns() const {

@@ -44,6 +44,10 @@ namespace clavix {
 // - Whenever vtblBTN changes (a session load, a close) the engine applies its criteria, flag
 //   and grouping to the new rows at once; none of them is reset. Expanded groups whose values
 //   are still there stay expanded, across filter changes too. The search ends.
+// - A change that only appends rows (those before them kept, see
+//   WorkingTable::rowsKeptByLastChange) is followed without a rebuild: only the new rows are
+//   tested against the filter and ranked, and they join their groups. It is announced as any
+//   other change; the search goes on.
 // - The column arrangement (order, widths, which columns leave the header row while grouped)
 //   is the widget's; the engine only needs the header's order for the clipboard.
 // - Nothing here writes to vtblBTN.
@@ -149,8 +153,12 @@ signals:
 
 private:
     void onTableChanged();
+    void followAppendedRecords(std::size_t kept, std::size_t recordsBefore);
     void changeCriteria(FilterCriteria criteria, bool remember);
     void rebuild();
+    std::vector<const ColumnRanks*> groupingRanks();
+    // Each group's state from expandedGroups_, for rows_ to ask while it lays the groups out.
+    std::function<bool(const RecordGroup&)> groupStates() const;
     const ColumnRanks& ranksOf(int column);
     ExpandedGroups::Columns groupedColumns() const;
     void markExpanded(const RecordGroup& group, bool expanded);

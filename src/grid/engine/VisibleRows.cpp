@@ -24,6 +24,52 @@ void VisibleRows::rebuild(const RowMask& passing, const std::vector<const Column
     layout();
 }
 
+void VisibleRows::append(std::optional<std::uint32_t> firstReplaced,
+                         std::vector<std::uint32_t> added,
+                         const std::vector<const ColumnRanks*>& ranks,
+                         const std::function<bool(const RecordGroup&)>& startsExpanded) {
+    const auto replaced = [firstReplaced](std::uint32_t record) {
+        return firstReplaced && record >= *firstReplaced;
+    };
+    if (depth_ == 0) {
+        while (!order_.empty() && replaced(order_.back())) {
+            order_.pop_back();
+        }
+        order_.insert(order_.end(), added.begin(), added.end());
+        return;
+    }
+    if (firstReplaced) {
+        std::erase_if(order_, replaced);
+    }
+    const auto groupsBefore = [&ranks](std::uint32_t a, std::uint32_t b) {
+        for (const ColumnRanks* level : ranks) {
+            if (level->ranks[a] != level->ranks[b]) {
+                return level->ranks[a] < level->ranks[b];
+            }
+        }
+        return false;
+    };
+    // New records come after every record of their group, which all have lower numbers.
+    std::stable_sort(added.begin(), added.end(), groupsBefore);
+    std::vector<std::uint32_t> merged;
+    merged.reserve(order_.size() + added.size());
+    auto from = order_.begin();
+    for (const std::uint32_t record : added) {
+        const auto place = std::upper_bound(from, order_.end(), record, groupsBefore);
+        merged.insert(merged.end(), from, place);
+        merged.push_back(record);
+        from = place;
+    }
+    merged.insert(merged.end(), from, order_.end());
+    order_.swap(merged);
+    groups_.clear();
+    buildGroups(ranks);
+    for (auto& group : groups_) {
+        group.expanded = startsExpanded(group);
+    }
+    layout();
+}
+
 void VisibleRows::sortByRanks(const std::vector<const ColumnRanks*>& ranks) {
     // A stable counting sort per grouped column, innermost first, leaves the records ordered
     // by all of them and in record order within equal values, in linear time.

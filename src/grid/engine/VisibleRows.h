@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ColumnRanks.h"
@@ -31,6 +32,14 @@ public:
     // 2^31 - 1 records.
     void rebuild(const RowMask& passing, const std::vector<const ColumnRanks*>& ranks,
                  const std::function<bool(const RecordGroup&)>& startsExpanded);
+
+    // Follows records appended to the table: drops the records from firstReplaced on, if the
+    // table replaced any, then puts the passing ones among `added` (ascending record
+    // numbers, none below firstReplaced) where a rebuild would: each after the records of its
+    // group. ranks and startsExpanded as for rebuild, the ranks extended to the new records.
+    void append(std::optional<std::uint32_t> firstReplaced, std::vector<std::uint32_t> added,
+                const std::vector<const ColumnRanks*>& ranks,
+                const std::function<bool(const RecordGroup&)>& startsExpanded);
 
     // Every passing record in display order, those in collapsed groups included.
     const std::vector<std::uint32_t>& order() const { return order_; }
