@@ -1,18 +1,21 @@
 #include "formMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "DbError.h"
 #include "DisplayText.h"
 #include "ErrorBox.h"
 #include "HostPath.h"
@@ -23,6 +26,7 @@
 #include "PrintCopy.h"
 #include "ReportPreview.h"
 #include "SessionFiles.h"
+#include "SessionFollower.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -120,6 +124,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(gridBTNLog, comboLogFiles);
     setTabOrder(comboLogFiles, RzBitBtn1);
     setTabOrder(RzBitBtn1, comboLocations);
+    setTabOrder(comboLocations, chkFollow);
+    follower_ = new SessionFollower(this);
     wireEvents();
 }
 
@@ -158,6 +164,12 @@ void TfrmMain::createPanel(QWidget* client) {
     comboLocations->setAccessibleName(QStringLiteral("Location:"));
     comboLocations->setGeometry(342, 6, 179, 21);
     lblLocation->setBuddy(comboLocations);
+
+    chkFollow = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1);
+    chkFollow->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow->setToolTip(
+        QStringLiteral("Show the rows the POS adds to the newest session as they come in"));
+    chkFollow->setGeometry(536, 7, 150, 19);
 }
 
 void TfrmMain::createStatusBar() {
@@ -185,6 +197,11 @@ void TfrmMain::wireEvents() {
             [this] { runHandler([this] { comboLogFilesExit(); }); });
     connect(RzBitBtn1, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
+
+    connect(chkFollow, &QCheckBox::toggled, this,
+            [this] { runHandler([this] { updateFollowing(); }); });
+    connect(follower_, &SessionFollower::mayHaveGrown, this,
+            [this] { runHandler([this] { followSessionGrowth(); }); });
 
     auto* reload = new QAction(QStringLiteral("Reload"), this);
     reload->setObjectName(QStringLiteral("actReload"));
@@ -284,6 +301,7 @@ void TfrmMain::comboLocationsExit() {
 void TfrmMain::LoadSessionList() {
     tables_.vtblBTN.Close();
     sessionInView_.clear();
+    updateFollowing();
     tables_.vtblEMP.Close();
     comboLogFiles->clearEntries();
     QString lastAdded;
@@ -339,6 +357,8 @@ void TfrmMain::reloadSession() {
 }
 
 void TfrmMain::loadChosenSession() {
+    // Until the load succeeds the rows may be part of another file than the one followed.
+    follower_->stop();
     IsDifferentLocation = false;
     {
         frmLoading_ = std::make_unique<TfrmLoading>(this);
@@ -351,8 +371,80 @@ void TfrmMain::loadChosenSession() {
         }
     }
     spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());
+    showRecordCount();
+    updateFollowing();
+}
+
+void TfrmMain::showRecordCount() {
     spRecCount->setText(QString::number(tables_.vtblBTN.RecordCount()) +
                         QStringLiteral(" records"));
+}
+
+bool TfrmMain::isFollowing() const {
+    return follower_->isFollowing();
+}
+
+void TfrmMain::updateFollowing() {
+    const int sessions = comboLogFiles->count();
+    const bool newestInView = !sessionInView_.isEmpty() && sessions > 0 &&
+                              sessionInView_ == comboLogFiles->entryValue(sessions - 1) &&
+                              tables_.vtblBTN.isActive();
+    if (!chkFollow->isChecked() || !newestInView) {
+        follower_->stop();
+        return;
+    }
+    const std::string fullName = tables_.tblBTN.fullFileName();
+    std::filesystem::path file;
+    try {
+        file = existingTableFile(fullName);
+    } catch (const DbError&) {
+        // Gone for now: the timer keeps asking, and the round reports what it finds.
+        file = toHostPath(fullName);
+    }
+    const QString watched = QString::fromStdString(utf8Text(file));
+    if (follower_->file() != watched) {
+        follower_->follow(watched);
+    }
+}
+
+void TfrmMain::followSessionGrowth() {
+    if (!follower_->isFollowing() || sessionInView_.isEmpty()) {
+        return;
+    }
+    // A round that reloads shows the splash, whose painting must not start another round.
+    const QSignalBlocker oneRoundAtATime(follower_);
+    LogGridView& view = *gridBTNLog->viewBTNLog();
+    const QModelIndex focused = view.currentIndex();
+    const bool atEnd =
+        focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
+    const LogGrid::Place place = gridBTNLog->place();
+    WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
+    try {
+        outcome = tables_.appendNewSessionRecords(sessionInView_.toStdString());
+    } catch (...) {
+        // One error box, not one a second; the rows before a damaged record have come.
+        chkFollow->setChecked(false);
+        gridBTNLog->restorePlace(place);
+        showRecordCount();
+        throw;
+    }
+    switch (outcome) {
+        case WorkingTable::NewRecords::None:
+            return;
+        case WorkingTable::NewRecords::NotAnAppend:
+            // The file was replaced or cut short: read it whole, as F5 does.
+            if (comboLogFiles->value() == sessionInView_) {
+                reloadSession();
+            }
+            return;
+        case WorkingTable::NewRecords::Appended:
+            gridBTNLog->restorePlace(place);
+            if (atEnd) {
+                gridBTNLog->focusLastRow(focused.column());
+            }
+            showRecordCount();
+            return;
+    }
 }
 
 void TfrmMain::RzBitBtn1Click() {

@@ -8,6 +8,7 @@
 #include "LogReport.h"
 #include "LogTables.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -16,6 +17,7 @@ namespace clavix {
 
 class LogGrid;
 class PickList;
+class SessionFollower;
 class TfrmLoading;
 
 // The main window: the log grid over the session, the session and location selectors, the
@@ -45,6 +47,13 @@ public:
     // F5 and the grid's "Reload": loads the chosen session although it is the table already
     // open. The user's place in the grid stays when that session is the one in view.
     void reloadSession();
+    // Follow mode's round: shows the rows the POS has added to the session in view since
+    // the last round, keeping the user's place, or following the end when the focused row
+    // was the last one. Does nothing unless following.
+    void followSessionGrowth();
+    // Whether follow mode is watching the session in view: "Follow new rows" is ticked and
+    // that session is the newest of the selector.
+    bool isFollowing() const;
 
     bool isMarrowby() const { return IsMarrowby; }
     bool isDifferentLocation() const { return IsDifferentLocation; }
@@ -60,6 +69,7 @@ public:
     QLabel* RzLabel1 = nullptr;   // the label "Session No:"
     PickList* comboLogFiles = nullptr;
     QPushButton* RzBitBtn1 = nullptr;  // the "Print" button
+    QCheckBox* chkFollow = nullptr;    // "Follow new rows": follow mode, off at every start
     QLabel* lblLocation = nullptr;
     PickList* comboLocations = nullptr;
     QStatusBar* RzStatusBar1 = nullptr;  // the status bar with the three panes
@@ -80,6 +90,8 @@ private:
     void LoadSessionList();
     void LoadSession();
     void loadChosenSession();
+    void showRecordCount();
+    void updateFollowing();
 
     LogTables tables_;
     LogReport repBTNLog_{tables_.vtblPrint};
@@ -89,6 +101,7 @@ private:
     // The file of the session whose rows are in view, in the current location; empty for none.
     QString sessionInView_;
     std::unique_ptr<TfrmLoading> frmLoading_;
+    SessionFollower* follower_ = nullptr;
     bool shown_ = false;
 };
 

@@ -137,7 +137,8 @@ TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
                                                   panel.customizeButton(),
                                                   frmMain.comboLogFiles,
                                                   frmMain.RzBitBtn1,
-                                                  frmMain.comboLocations};
+                                                  frmMain.comboLocations,
+                                                  frmMain.chkFollow};
     EXPECT_EQ(tabOrder(frmMain), expected);
 }
 

@@ -101,9 +101,7 @@ TEST_F(FollowSession, appendsTheNewWholeRecordsAsOneChangeAndReadsTheLastRowAgai
 }
 
 TEST_F(FollowSession, aFileThatNoLongerHoldsTheRowsIsNoAppendAndChangesNothing) {
-    {
-        PosSession pos(folder / "BTN00001.DBF", transactions(4));
-    }
+    { PosSession pos(folder / "BTN00001.DBF", transactions(4)); }
     load();
     PosSession replaced(folder / "BTN00001.DBF", transactions(2));
 

@@ -245,8 +245,8 @@ void insertRanked(ColumnRanks& ranks, std::vector<T>& ranked, const std::vector<
     }
     std::vector<T> merged;
     merged.reserve(ranked.size() + fresh.size());
-    std::merge(ranked.begin(), ranked.end(), fresh.begin(), fresh.end(),
-               std::back_inserter(merged), less);
+    std::merge(ranked.begin(), ranked.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
+               less);
     ranked = std::move(merged);
     ranks.maxRank = static_cast<std::uint32_t>(ranked.size());
 }
@@ -277,8 +277,8 @@ void extendNumberRanks(ColumnRanks& ranks, const Column& column, std::size_t fir
                 fresh.end());
     insertRanked(ranks, ranks.keys, fresh, NumberKeys::keyLess);
     for (std::size_t row = first; row < recordCount; ++row) {
-        const auto found = std::lower_bound(ranks.keys.begin(), ranks.keys.end(), keyOf(row),
-                                            NumberKeys::keyLess);
+        const auto found =
+            std::lower_bound(ranks.keys.begin(), ranks.keys.end(), keyOf(row), NumberKeys::keyLess);
         ranks.ranks.push_back(
             column.isNull(row) ? 0 : static_cast<std::uint32_t>(found - ranks.keys.begin()) + 1);
     }

@@ -243,8 +243,8 @@ std::function<bool(const RecordGroup&)> LogGridEngine::groupStates() const {
     // seen there. Groups come before their sub-groups, so those below a group without any
     // need no look-up.
     return [this, grouped = groupedColumns(),
-            mayHoldExceptions = std::vector<bool>(grouping_.size(), false)](
-               const RecordGroup& group) mutable {
+            mayHoldExceptions =
+                std::vector<bool>(grouping_.size(), false)](const RecordGroup& group) mutable {
         const bool parentMayHold = group.level == 0 || mayHoldExceptions[group.level - 1];
         if (expandedGroups_.allAlike() || !parentMayHold) {
             mayHoldExceptions[group.level] = false;

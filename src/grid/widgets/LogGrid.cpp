@@ -239,6 +239,17 @@ void LogGrid::restorePlace(const Place& place) {
     }
 }
 
+void LogGrid::focusLastRow(int column) {
+    const int last = engine_->visibleRowCount() - 1;
+    if (last < 0) {
+        return;
+    }
+    view_->selectionModel()->setCurrentIndex(
+        model_->index(last, column),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollToBottom();
+}
+
 QMenu* LogGrid::makeContextMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);

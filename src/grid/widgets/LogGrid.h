@@ -67,6 +67,9 @@ public:
     // Selects, focuses and scrolls to the place's records where they are now; a record that
     // is no longer visible is left out.
     void restorePlace(const Place& place);
+    // Focuses and selects the last row in the column and scrolls to the end, as `tail -f`
+    // follows a growing file.
+    void focusLastRow(int column);
 
     // The context menu, unshown; it deletes itself when it closes.
     QMenu* makeContextMenu();

@@ -65,11 +65,10 @@ void apply(LogGridEngine& engine, const View& view) {
 std::vector<std::string> visibleRows(const LogGridEngine& engine) {
     std::vector<std::string> rows;
     for (int row = 0; row < engine.visibleRowCount(); ++row) {
-        rows.push_back(engine.isDataRow(row)
-                           ? std::to_string(engine.recordAt(row))
-                           : std::to_string(engine.groupLevel(row)) + " " +
-                                 engine.groupRowText(row).toStdString() +
-                                 (engine.isExpanded(row) ? " open" : " closed"));
+        rows.push_back(engine.isDataRow(row) ? std::to_string(engine.recordAt(row))
+                                             : std::to_string(engine.groupLevel(row)) + " " +
+                                                   engine.groupRowText(row).toStdString() +
+                                                   (engine.isExpanded(row) ? " open" : " closed"));
     }
     return rows;
 }
@@ -111,19 +110,16 @@ TEST_P(FollowAppend, showsWhatAFreshLoadShows) {
     for (int i = 40; i < 52; ++i) {
         pos->append(i % 4 == 0 ? newValuesPress(i) : variedPress(i));
     }
-    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"),
-              WorkingTable::NewRecords::Appended);
+    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"), WorkingTable::NewRecords::Appended);
     EXPECT_EQ(visibleRows(engine), loadedAfresh());
 
     // A blank row counted, seen, then filled: the row is replaced where it stands.
     pos->appendBlank();
-    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"),
-              WorkingTable::NewRecords::Appended);
+    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"), WorkingTable::NewRecords::Appended);
     EXPECT_EQ(visibleRows(engine), loadedAfresh());
     pos->write(pos->count() - 1, PosSession::bytesOf(newValuesPress(53)));
     pos->append(variedPress(54));
-    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"),
-              WorkingTable::NewRecords::Appended);
+    ASSERT_EQ(followed.appendNewSessionRecords("BTN00001.DBF"), WorkingTable::NewRecords::Appended);
     EXPECT_EQ(followed.vtblBTN.rowsKeptByLastChange(), 52u);
     EXPECT_EQ(visibleRows(engine), loadedAfresh());
 }
@@ -159,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("Employee Name : Bob")},
         View{"byTransactionThenOrder", {}, {kTransNo, kOrderNo}, true, {}},
         View{"byButtonNotInList",
-             {GroupOperator::NotAnd,
-              {FilterCondition::in(kButton, {text("Cash"), text("Mocha")})}},
+             {GroupOperator::NotAnd, {FilterCondition::in(kButton, {text("Cash"), text("Mocha")})}},
              {kButton},
              false,
              QStringLiteral("Button Pressed : Latte")}),
