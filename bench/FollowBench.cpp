@@ -1,17 +1,25 @@
-// Following a session the POS is writing: one round of the viewer's follow mode, which reads
-// the records appended to the file since the last round and shows them, with a filter and a
-// grouping applied; grouped by each column in turn, and not grouped.
+// Following a session the POS is writing: one round of follow mode, which reads the records
+// appended to the file since the last round and shows them, with a filter and a grouping
+// applied; in the engine, grouped by each column in turn and not grouped, and in the viewer's
+// window with its repaint.
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "BenchData.h"
 #include "GridColumns.h"
+#include "LogGrid.h"
 #include "LogGridEngine.h"
+#include "LogGridModel.h"
 #include "LogTables.h"
 #include "SessionGenerator.h"
+#include "formMain.h"
 
 namespace {
 
@@ -22,13 +30,11 @@ using clavix::GroupOperator;
 using clavix::LogTables;
 using clavix::Value;
 
-constexpr std::size_t kBatch = 1000;
-
 // A copy of the bench session that the benchmark appends to, so that the shared one stays as
 // generated.
 class GrowingSession {
 public:
-    explicit GrowingSession(std::size_t rows) : rows_(rows) {
+    explicit GrowingSession(std::size_t rows, bool load = true) : rows_(rows) {
         const auto source = clavix::bench::sessionFolder(rows);
         folder_ = source.parent_path() / ("follow-" + std::to_string(rows));
         std::filesystem::create_directories(folder_);
@@ -40,25 +46,28 @@ public:
         headerLength_ = layout.header().size();
         recordLength_ = layout.recordLength();
         file_.open(folder_ / "BTN00001.DBF", std::ios::in | std::ios::out | std::ios::binary);
-        tables_.dbTovan.setDataPath(folder_.string() + "/");
-        tables_.copyEmployees();
-        tables_.copySession("BTN00001.DBF");
+        if (load) {
+            tables_.dbTovan.setDataPath(folder_.string() + "/");
+            tables_.copyEmployees();
+            tables_.copySession("BTN00001.DBF");
+        }
     }
 
+    const std::filesystem::path& folder() const { return folder_; }
     LogTables& tables() { return tables_; }
 
-    // kBatch presses of another generated day: times, orders and transactions that fall
-    // between those already loaded as well as after them.
-    void append(std::uint64_t seed) {
-        const clavix::tools::DbfWriter batch = clavix::tools::makeSession({kBatch, seed});
-        const std::string bytes = batch.bytes().substr(headerLength_, kBatch * recordLength_);
+    // Presses of another generated day: times, orders and transactions that fall between
+    // those already loaded as well as after them.
+    void append(std::uint64_t seed, std::size_t count) {
+        const clavix::tools::DbfWriter batch = clavix::tools::makeSession({count, seed});
+        const std::string bytes = batch.bytes().substr(headerLength_, count * recordLength_);
         file_.seekp(static_cast<std::streamoff>(headerLength_ + rows_ * recordLength_));
         file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        rows_ += kBatch;
-        const auto count = static_cast<std::uint32_t>(rows_);
+        rows_ += count;
+        const auto total = static_cast<std::uint32_t>(rows_);
         const char header[4] = {
-            static_cast<char>(count & 0xFF), static_cast<char>((count >> 8) & 0xFF),
-            static_cast<char>((count >> 16) & 0xFF), static_cast<char>(count >> 24)};
+            static_cast<char>(total & 0xFF), static_cast<char>((total >> 8) & 0xFF),
+            static_cast<char>((total >> 16) & 0xFF), static_cast<char>(total >> 24)};
         file_.seekp(4);
         file_.write(header, sizeof header);
         file_.flush();
@@ -88,7 +97,7 @@ void BM_FollowAppend1000(benchmark::State& state) {
     std::uint64_t seed = 2;
     for (auto _ : state) {
         state.PauseTiming();
-        session.append(seed++);
+        session.append(seed++, 1000);
         state.ResumeTiming();
         const auto outcome = session.tables().appendNewSessionRecords("BTN00001.DBF");
         benchmark::DoNotOptimize(outcome);
@@ -107,6 +116,52 @@ void followVariants(benchmark::internal::Benchmark* bench) {
     bench->Iterations(20)->Unit(benchmark::kMillisecond);
 }
 
+// A POS writing 10 presses a second, followed in the viewer's window, one round a second:
+// the round's time is the share of one core that following costs. Grouped by range(1), every
+// group open, the focused row in the middle; -1 for not grouped.
+void BM_FollowRoundInViewer(benchmark::State& state) {
+    GrowingSession session(static_cast<std::size_t>(state.range(0)), false);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(session.folder());
+    {
+        clavix::TfrmMain frmMain;
+        frmMain.show();
+        while (!frmMain.windowHandle()->isExposed()) {
+            QCoreApplication::processEvents();
+        }
+        frmMain.chkFollow->setChecked(true);
+        clavix::LogGrid& grid = *frmMain.gridBTNLog;
+        grid.engine()->setFilter(
+            {GroupOperator::And,
+             {FilterCondition::compare(clavix::kStation, FilterOperator::NotEqual,
+                                       Value::smallInt(3))}});
+        if (state.range(1) >= 0) {
+            grid.engine()->setGrouping({static_cast<int>(state.range(1))});
+            grid.engine()->setAllExpanded(true);
+        }
+        const int middle = grid.engine()->visibleRowCount() / 2;
+        grid.viewBTNLog()->setCurrentIndex(grid.model()->index(middle, 0));
+        std::uint64_t seed = 2;
+        for (auto _ : state) {
+            state.PauseTiming();
+            session.append(seed++, 10);
+            state.ResumeTiming();
+            frmMain.followSessionGrowth();
+            frmMain.repaint();
+        }
+        if (!frmMain.isFollowing()) {
+            state.SkipWithError("follow mode stopped");
+        }
+    }
+    std::filesystem::current_path(previous);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FollowAppend1000)->Apply(followVariants);
+BENCHMARK(BM_FollowRoundInViewer)
+    ->Args({1'000'000, -1})
+    ->Args({1'000'000, clavix::kPosMode})
+    ->Args({1'000'000, clavix::kTransNo})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,10 @@
 // Input: three parts, each a 4-byte little-endian length and that many bytes (cut to what is
 // left): the session log, the employee table and the location list. The rest is a list of
 // names, one a line, each made a link to the session log beside it, so that the listing, the
-// session numbering and the load of the last listed name all run on them.
+// session numbering and the load of the last listed name all run on them. Last, the session
+// log is followed as the viewer follows a file the POS writes: its first part loaded, its
+// last record there blank as a POS that counts a record before it fills it leaves it, then
+// the whole appended.
 #include <signal.h>
 #include <unistd.h>
 
@@ -126,6 +129,23 @@ void linkNames(const std::filesystem::path& folder, std::string_view names) {
     }
 }
 
+// The first three quarters of a table's bytes, their last whole record (by the header's
+// lengths, when they fit) made blank.
+std::string startOfTable(std::string_view table) {
+    std::string start(table.substr(0, table.size() * 3 / 4));
+    if (start.size() < 12) {
+        return start;
+    }
+    const auto byte = [&start](std::size_t at) { return static_cast<unsigned char>(start[at]); };
+    const std::size_t headerLength = byte(8) | (byte(9) << 8);
+    const std::size_t recordLength = byte(10) | (byte(11) << 8);
+    if (recordLength > 0 && start.size() >= headerLength + recordLength) {
+        const std::size_t records = (start.size() - headerLength) / recordLength;
+        start.replace(headerLength + (records - 1) * recordLength, recordLength, recordLength, ' ');
+    }
+    return start;
+}
+
 template <typename Step>
 void tolerateErrors(Step step) {
     try {
@@ -141,8 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const WorkFolder work;
     const std::filesystem::path folder = work.fresh();
     Input input(data, size);
+    const std::string_view sessionBytes = input.part();
+    writeFile(folder / "BTN00001.DBF", sessionBytes);
     // The employee table in another letter case, as files copied from a Windows share arrive.
-    for (const char* name : {"BTN00001.DBF", "Employee.dbf", "ESTBCNFG.DBF"}) {
+    for (const char* name : {"Employee.dbf", "ESTBCNFG.DBF"}) {
         writeFile(folder / name, input.part());
     }
     linkNames(folder, input.rest());
@@ -189,5 +211,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string session = (folder / "BTN00001.DBF").string();
     tolerateErrors([&] { clavix::printInfo(session, sink); });
     tolerateErrors([&] { clavix::printDump(session, sink); });
+
+    tolerateErrors([&] {
+        clavix::LogTables following;
+        following.dbTovan.setDataPath(folderText);
+        following.copyEmployees();
+        writeFile(folder / "BTN00001.DBF", startOfTable(sessionBytes));
+        following.copySession("BTN00001.DBF");
+        writeFile(folder / "BTN00001.DBF", sessionBytes);
+        (void)following.appendNewSessionRecords("BTN00001.DBF");
+        sink << following.vtblBTN.RecordCount();
+    });
     return 0;
 }
