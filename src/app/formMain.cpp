@@ -434,7 +434,12 @@ void TfrmMain::followSessionGrowth() {
         case WorkingTable::NewRecords::NotAnAppend:
             // The file was replaced or cut short: read it whole, as F5 does.
             if (comboLogFiles->value() == sessionInView_) {
-                reloadSession();
+                try {
+                    reloadSession();
+                } catch (...) {
+                    chkFollow->setChecked(false);
+                    throw;
+                }
             }
             return;
         case WorkingTable::NewRecords::Appended:

@@ -1,5 +1,7 @@
 #include "WorkingTable.h"
 
+#include <type_traits>
+
 #include "DbError.h"
 #include "DiskTable.h"
 #include "TextRules.h"
@@ -12,8 +14,13 @@ void WorkingTable::change(Change&& change) {
         rowsKept_ = RecordCount();
     }
     ++changeDepth_;
+    bool changed = true;
     try {
-        change();
+        if constexpr (std::is_same_v<std::invoke_result_t<Change&>, bool>) {
+            changed = change();
+        } else {
+            change();
+        }
     } catch (...) {
         if (--changeDepth_ == 0) {
             try {
@@ -24,7 +31,7 @@ void WorkingTable::change(Change&& change) {
         }
         throw;
     }
-    if (--changeDepth_ == 0) {
+    if (--changeDepth_ == 0 && changed) {
         listeners_->notify();
     }
 }
@@ -172,6 +179,7 @@ WorkingTable::NewRecords WorkingTable::AppendNewRecords(DiskTable& source) {
         return NewRecords::None;
     }
     const std::size_t rowsBefore = rowCount_;
+    bool changed = false;
     change([&] {
         if (lastRowChanged) {
             --rowCount_;
@@ -193,8 +201,10 @@ WorkingTable::NewRecords WorkingTable::AppendNewRecords(DiskTable& source) {
             }
         }
         eof_ = rowCount_ == 0;
+        changed = lastRowChanged || rowCount_ > rowsBefore;
+        return changed;
     });
-    return lastRowChanged || rowCount_ > rowsBefore ? NewRecords::Appended : NewRecords::None;
+    return changed ? NewRecords::Appended : NewRecords::None;
 }
 
 void WorkingTable::First() {

@@ -83,7 +83,8 @@ private:
     void discardFields();
     void createFields();
     // Runs a change and tells the listeners once when it ends; changes made within it are
-    // part of it.
+    // part of it. A change that may find nothing to do returns whether it changed anything,
+    // and the listeners are not told of one that did not (unless it failed).
     template <typename Change>
     void change(Change&& change);
     int requireField(std::string_view fieldName) const;

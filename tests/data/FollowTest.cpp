@@ -122,6 +122,7 @@ TEST_F(FollowSession, aDamagedDateWaitsWhileLastAndFailsOnceRecordsFollowIt) {
 
     EXPECT_EQ(follow(), NewRecords::None);
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);
+    EXPECT_EQ(changes, 0);
 
     pos.setCount(4);
     EXPECT_THROW(follow(), DbError);
