@@ -64,13 +64,7 @@ public:
         file_.seekp(static_cast<std::streamoff>(headerLength_ + rows_ * recordLength_));
         file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         rows_ += count;
-        const auto total = static_cast<std::uint32_t>(rows_);
-        const char header[4] = {
-            static_cast<char>(total & 0xFF), static_cast<char>((total >> 8) & 0xFF),
-            static_cast<char>((total >> 16) & 0xFF), static_cast<char>(total >> 24)};
-        file_.seekp(4);
-        file_.write(header, sizeof header);
-        file_.flush();
+        clavix::tools::writeHeaderRecordCount(file_, static_cast<std::uint32_t>(rows_));
     }
 
 private:

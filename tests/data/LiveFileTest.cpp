@@ -29,14 +29,7 @@ public:
         file_.flush();
     }
 
-    void count(std::uint32_t records) {
-        const char bytes[4] = {
-            static_cast<char>(records & 0xFF), static_cast<char>((records >> 8) & 0xFF),
-            static_cast<char>((records >> 16) & 0xFF), static_cast<char>(records >> 24)};
-        file_.seekp(4);
-        file_.write(bytes, sizeof bytes);
-        file_.flush();
-    }
+    void count(std::uint32_t records) { tools::writeHeaderRecordCount(file_, records); }
 
 private:
     std::fstream file_;

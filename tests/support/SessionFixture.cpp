@@ -69,12 +69,7 @@ void PosSession::write(std::uint32_t record, const std::string& bytes) {
 
 void PosSession::setCount(std::uint32_t records) {
     count_ = records;
-    const char bytes[4] = {
-        static_cast<char>(records & 0xFF), static_cast<char>((records >> 8) & 0xFF),
-        static_cast<char>((records >> 16) & 0xFF), static_cast<char>(records >> 24)};
-    file_.seekp(4);
-    file_.write(bytes, sizeof bytes);
-    file_.flush();
+    tools::writeHeaderRecordCount(file_, records);
 }
 
 void PosSession::append(const PressRecord& record) {

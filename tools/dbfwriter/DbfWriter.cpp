@@ -186,6 +186,18 @@ std::string dbfInteger(long long value, int width) {
     return out;
 }
 
+void writeHeaderRecordCount(std::ostream& file, std::uint32_t records) {
+    const char bytes[4] = {
+        static_cast<char>(records & 0xFF), static_cast<char>((records >> 8) & 0xFF),
+        static_cast<char>((records >> 16) & 0xFF), static_cast<char>(records >> 24)};
+    file.seekp(4);
+    file.write(bytes, sizeof bytes);
+    file.flush();
+    if (!file) {
+        throw std::runtime_error("cannot write the table's record count");
+    }
+}
+
 std::string dbfDate(int year, int month, int day) {
     const int length = std::snprintf(nullptr, 0, "%04d%02d%02d", year, month, day);
     std::string out(static_cast<std::size_t>(length) + 1, '\0');

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ std::string dbfText(std::string_view text, int width);  // left-aligned, blank p
 // Right-aligned like dBase ("%*.*f"), stars "****" when it does not fit or is not finite.
 std::string dbfNumber(double value, int width, int decimals);
 std::string dbfInteger(long long value, int width);  // right-aligned, stars when it does not fit
+// Overwrites the record count in the header of a table file open for writing, as a program
+// appending to it in place does; flushed. Throws std::runtime_error when it cannot.
+void writeHeaderRecordCount(std::ostream& file, std::uint32_t records);
 // "YYYYMMDD" from the numbers as given, so tests can store impossible dates like month 13.
 std::string dbfDate(int year, int month, int day);
 
