@@ -92,7 +92,7 @@ WorkingTable::NewRecords LogTables::appendNewSessionRecords(const std::string& t
     const ClosesOnExit closer(tblBTN);
     const std::size_t loaded = vtblBTN.RecordCount();
     tblBTN.openAfterRecords(loaded > 0 ? static_cast<std::uint32_t>(loaded - 1) : 0);
-    return vtblBTN.AppendNewRecords(tblBTN);
+    return vtblBTN.appendNewRecords(tblBTN);
 }
 
 }  // namespace clavix

@@ -42,7 +42,7 @@ public:
     // POS mode names; tblBTN is closed again, also on failure.
     void copySession(const std::string& tableName);
     // Appends to vtblBTN what the session file copied from tableName has gained since (see
-    // WorkingTable::AppendNewRecords), reading only the new records and the last row again;
+    // WorkingTable::appendNewRecords), reading only the new records and the last row again;
     // tblBTN is closed again, also on failure.
     WorkingTable::NewRecords appendNewSessionRecords(const std::string& tableName);
 };

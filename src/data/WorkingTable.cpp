@@ -154,7 +154,7 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     });
 }
 
-WorkingTable::NewRecords WorkingTable::AppendNewRecords(DiskTable& source) {
+WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source) {
     if (!active_ || !source.isActive()) {
         throw DbError("Cannot perform this operation on a closed dataset");
     }

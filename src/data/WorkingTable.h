@@ -47,7 +47,7 @@ public:
     // for the next call. NotAnAppend, with nothing changed, when the source's fields differ
     // from this table's or it holds fewer records than the rows here: it is no longer the
     // table that was copied. Both tables must be open.
-    NewRecords AppendNewRecords(DiskTable& source);
+    NewRecords appendNewRecords(DiskTable& source);
     // How many rows, counted from the first, the last change left as they were: those before
     // the new or replaced ones after an append, none after an open, close, clear or copy.
     std::size_t rowsKeptByLastChange() const { return rowsKept_; }
