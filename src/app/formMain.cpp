@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "DbError.h"
@@ -413,18 +414,25 @@ void TfrmMain::followSessionGrowth() {
     }
     // A round that reloads shows the splash, whose painting must not start another round.
     const QSignalBlocker oneRoundAtATime(follower_);
-    LogGridView& view = *gridBTNLog->viewBTNLog();
-    const QModelIndex focused = view.currentIndex();
-    const bool atEnd =
-        focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
-    const LogGrid::Place place = gridBTNLog->place();
+    // The user's place is taken only when rows are about to change: a round runs every
+    // second, and most find nothing new.
+    std::optional<LogGrid::Place> place;
+    QModelIndex focused;
+    bool atEnd = false;
+    const auto takePlace = [&] {
+        focused = gridBTNLog->viewBTNLog()->currentIndex();
+        atEnd = focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
+        place = gridBTNLog->place();
+    };
     WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
     try {
-        outcome = tables_.appendNewSessionRecords(sessionInView_.toStdString());
+        outcome = tables_.appendNewSessionRecords(sessionInView_.toStdString(), takePlace);
     } catch (...) {
         // One error box, not one a second; the rows before a damaged record have come.
         chkFollow->setChecked(false);
-        gridBTNLog->restorePlace(place);
+        if (place) {
+            gridBTNLog->restorePlace(*place);
+        }
         showRecordCount();
         throw;
     }
@@ -443,7 +451,7 @@ void TfrmMain::followSessionGrowth() {
             }
             return;
         case WorkingTable::NewRecords::Appended:
-            gridBTNLog->restorePlace(place);
+            gridBTNLog->restorePlace(*place);
             if (atEnd) {
                 gridBTNLog->focusLastRow(focused.column());
             }

@@ -84,7 +84,8 @@ void LogTables::copySession(const std::string& tableName) {
     vtblBTN.Assign(tblBTN);
 }
 
-WorkingTable::NewRecords LogTables::appendNewSessionRecords(const std::string& tableName) {
+WorkingTable::NewRecords LogTables::appendNewSessionRecords(
+    const std::string& tableName, const std::function<void()>& beforeChange) {
     if (!vtblBTN.isActive()) {
         return WorkingTable::NewRecords::NotAnAppend;
     }
@@ -92,7 +93,7 @@ WorkingTable::NewRecords LogTables::appendNewSessionRecords(const std::string& t
     const ClosesOnExit closer(tblBTN);
     const std::size_t loaded = vtblBTN.RecordCount();
     tblBTN.openAfterRecords(loaded > 0 ? static_cast<std::uint32_t>(loaded - 1) : 0);
-    return vtblBTN.appendNewRecords(tblBTN);
+    return vtblBTN.appendNewRecords(tblBTN, beforeChange);
 }
 
 }  // namespace clavix

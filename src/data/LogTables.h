@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ public:
     // POS mode names; tblBTN is closed again, also on failure.
     void copySession(const std::string& tableName);
     // Appends to vtblBTN what the session file copied from tableName has gained since (see
-    // WorkingTable::appendNewRecords), reading only the new records and the last row again;
-    // tblBTN is closed again, also on failure.
-    WorkingTable::NewRecords appendNewSessionRecords(const std::string& tableName);
+    // WorkingTable::appendNewRecords, beforeChange too), reading only the new records and the
+    // last row again; tblBTN is closed again, also on failure.
+    WorkingTable::NewRecords appendNewSessionRecords(
+        const std::string& tableName, const std::function<void()>& beforeChange = {});
 };
 
 }  // namespace clavix

@@ -46,7 +46,6 @@ WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
 void WorkingTable::createFields() {
     columns_.clear();
     rowCount_ = 0;
-    rowsKept_ = 0;
     if (declaredFields_.empty()) {
         for (const auto& def : fieldDefs_) {
             columns_.emplace_back(def);
@@ -81,7 +80,6 @@ void WorkingTable::Open() {
 void WorkingTable::discardFields() {
     columns_.clear();
     rowCount_ = 0;
-    rowsKept_ = 0;
 }
 
 void WorkingTable::Close() {
@@ -112,6 +110,7 @@ void WorkingTable::Clear() {
 
 void WorkingTable::Assign(DiskTable& source) {
     change([this, &source] {
+        rowsKept_ = 0;
         const bool wasOpen = active_;
         active_ = false;
         discardFields();
@@ -154,7 +153,8 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     });
 }
 
-WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source) {
+WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
+                                                        const std::function<void()>& beforeChange) {
     if (!active_ || !source.isActive()) {
         throw DbError("Cannot perform this operation on a closed dataset");
     }
@@ -177,6 +177,9 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source) {
     }
     if (!lastRowChanged && available == rowCount_) {
         return NewRecords::None;
+    }
+    if (beforeChange) {
+        beforeChange();
     }
     const std::size_t rowsBefore = rowCount_;
     bool changed = false;

@@ -46,8 +46,9 @@ public:
     // now reads differently. A last record that cannot be read yet (an invalid date) is left
     // for the next call. NotAnAppend, with nothing changed, when the source's fields differ
     // from this table's or it holds fewer records than the rows here: it is no longer the
-    // table that was copied. Both tables must be open.
-    NewRecords appendNewRecords(DiskTable& source);
+    // table that was copied. Both tables must be open. beforeChange, when given, is called
+    // once just before the rows change, and not at all when they do not.
+    NewRecords appendNewRecords(DiskTable& source, const std::function<void()>& beforeChange = {});
     // How many rows, counted from the first, the last change left as they were: those before
     // the new or replaced ones after an append, none after an open, close, clear or copy.
     std::size_t rowsKeptByLastChange() const { return rowsKept_; }

@@ -47,7 +47,9 @@ protected:
         subscription = tables.vtblBTN.subscribe([this] { ++changes; });
     }
 
-    NewRecords follow() { return tables.appendNewSessionRecords("BTN00001.DBF"); }
+    NewRecords follow() {
+        return tables.appendNewSessionRecords("BTN00001.DBF", [this] { ++announcedChanges; });
+    }
 
     Value transaction(std::size_t row) const {
         const WorkingTable& table = tables.vtblBTN;
@@ -57,6 +59,7 @@ protected:
     TempFolder folder;
     LogTables tables;
     int changes = 0;
+    int announcedChanges = 0;  // calls just before a change
     Subscription subscription;
 };
 
@@ -97,6 +100,7 @@ TEST_F(FollowSession, appendsTheNewWholeRecordsAsOneChangeAndReadsTheLastRowAgai
     EXPECT_EQ(tables.vtblBTN.rowsKeptByLastChange(), 6u);
     EXPECT_EQ(transaction(6), Value::number(7));
     EXPECT_EQ(changes, 4);
+    EXPECT_EQ(announcedChanges, changes);
     EXPECT_FALSE(tables.tblBTN.isActive());
 }
 
