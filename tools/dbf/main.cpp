@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClavixVersion.h"
 #include "DbfCommands.h"
 #ifdef CLAVIX_DBF_REPORT
 #include "ReportCommand.h"
@@ -34,7 +35,10 @@ constexpr const char* kUsage =
     "                             file and a grouping applied; --describe prints the filter\n"
     "                             description alone\n"
 #endif
-    ;
+    "  clavix-dbf --help | --version\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the error is the last line on standard error),\n"
+    "2 wrong command line. See clavix-dbf(1).\n";
 
 int usageError() {
     std::cerr << kUsage;
@@ -66,6 +70,14 @@ int runRows(const std::vector<std::string>& args) {
 #endif
 
 int run(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "-v")) {
+        std::cout << "clavix-dbf " << clavix::kVersion << '\n';
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "info") {
         clavix::printInfo(args[1], std::cout);
         return 0;
