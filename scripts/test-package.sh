@@ -36,7 +36,8 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"
 share=$scratch/root/usr/share
 desktop-file-validate "$share/applications/clavix.desktop"
-appstreamcli validate --no-net "$share/metainfo/example.clavix.clavix.metainfo.xml"
+# The metadata, and that the desktop entry it launches is installed beside it.
+appstreamcli validate-tree --no-net "$scratch/root"
 for expected in icons/hicolor/scalable/apps/clavix.svg icons/hicolor/16x16/apps/clavix.png \
     icons/hicolor/256x256/apps/clavix.png man/man1/clavix.1.gz man/man1/clavix-dbf.1.gz \
     doc/clavix/copyright; do
