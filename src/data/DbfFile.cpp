@@ -154,6 +154,10 @@ std::uint32_t DbfFile::countBeforeReservedSpace(std::uint32_t from,
     return candidates;
 }
 
+DbfFileMark DbfFile::mark() const {
+    return {file_.identity(), version_, headerLength_, recordLength_, fields_};
+}
+
 int DbfFile::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (equalsIgnoringAsciiCase(fields_[i].name, name)) {

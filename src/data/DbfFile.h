@@ -26,6 +26,19 @@ struct DbfFieldDescriptor {
     int decimals = 0;
     std::size_t offset = 0;  // within a record, the deletion flag being byte 0
     std::optional<FieldKind> kind;
+    bool operator==(const DbfFieldDescriptor&) const = default;
+};
+
+// What tells a table file from another that has taken its name since: the file itself and the
+// layout its header gives. The record count and the date of the last update are left out, as
+// appending changes them.
+struct DbfFileMark {
+    FileIdentity identity;
+    std::uint8_t version = 0;
+    std::uint16_t headerLength = 0;
+    std::uint16_t recordLength = 0;
+    std::vector<DbfFieldDescriptor> fields;
+    bool operator==(const DbfFileMark&) const = default;
 };
 
 // One xBase table file (dBase III / Clipper layout): header, field descriptors, fixed-width
@@ -64,6 +77,7 @@ public:
     const std::string& recordLengthProblem() const { return recordLengthProblem_; }
     std::uint64_t fileSize() const { return fileSize_; }
     const std::vector<DbfFieldDescriptor>& fields() const { return fields_; }
+    DbfFileMark mark() const;
     // By name, ignoring ASCII letter case; -1 when absent.
     int fieldIndex(std::string_view name) const;
 

@@ -152,6 +152,13 @@ bool DiskTable::IsEmpty() const {
     return !file_ || file_->recordCount() == 0;
 }
 
+std::optional<DbfFileMark> DiskTable::fileMark() const {
+    if (!file_) {
+        return std::nullopt;
+    }
+    return file_->mark();
+}
+
 void DiskTable::First() {
     current_ = 0;
     readCurrentRecord();

@@ -56,6 +56,8 @@ public:
     bool IsEmpty() const;
     // The records of the file as it stood when opened; 0 while closed.
     std::uint32_t recordCount() const { return file_ ? file_->recordCount() : 0; }
+    // The open file's identity and layout; nothing while closed.
+    std::optional<DbfFileMark> fileMark() const;
     void First();
     void Next();
     bool Eof() const;

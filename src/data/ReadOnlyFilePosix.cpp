@@ -48,6 +48,16 @@ std::uint64_t ReadOnlyFile::size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+FileIdentity ReadOnlyFile::identity() const {
+    struct stat info {};
+    FileIdentity identity;
+    if (::fstat(handle_->fd, &info) == 0) {
+        identity.device = info.st_dev;
+        identity.index = info.st_ino;
+    }
+    return identity;
+}
+
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const {
     std::size_t done = 0;
     while (done < buffer.size()) {

@@ -42,6 +42,15 @@ std::uint64_t ReadOnlyFile::size() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+FileIdentity ReadOnlyFile::identity() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle_->file, &info)) {
+        return {};
+    }
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::span<char> buffer) const {
     std::size_t done = 0;
     while (done < buffer.size()) {

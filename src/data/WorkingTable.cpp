@@ -46,6 +46,7 @@ WorkingTable::WorkingTable(std::string name, std::vector<FieldDef> fieldDefs,
 void WorkingTable::createFields() {
     columns_.clear();
     rowCount_ = 0;
+    copiedFrom_.reset();
     if (declaredFields_.empty()) {
         for (const auto& def : fieldDefs_) {
             columns_.emplace_back(def);
@@ -80,6 +81,7 @@ void WorkingTable::Open() {
 void WorkingTable::discardFields() {
     columns_.clear();
     rowCount_ = 0;
+    copiedFrom_.reset();
 }
 
 void WorkingTable::Close() {
@@ -104,6 +106,7 @@ void WorkingTable::Clear() {
         }
         rowCount_ = 0;
         rowsKept_ = 0;
+        copiedFrom_.reset();
         First();
     });
 }
@@ -118,6 +121,7 @@ void WorkingTable::Assign(DiskTable& source) {
         if (source.isActive()) {
             source.First();
             Open();
+            copiedFrom_ = source.fileMark();
             try {
                 source.copyRecordsInto(*this);
             } catch (...) {
@@ -148,6 +152,7 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
             }
         }
         ++rowCount_;
+        copiedFrom_.reset();
         current_ = rowCount_ - 1;
         eof_ = false;
     });
@@ -159,8 +164,8 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
         throw DbError("Cannot perform this operation on a closed dataset");
     }
     const std::uint32_t available = source.recordCount();
-    if (source.fieldDefs() != fieldDefs_ || available < rowCount_ ||
-        source.bound_.size() != columns_.size()) {
+    if (!copiedFrom_ || source.fileMark() != copiedFrom_ || source.fieldDefs() != fieldDefs_ ||
+        available < rowCount_ || source.bound_.size() != columns_.size()) {
         return NewRecords::NotAnAppend;
     }
     bool lastRowChanged = false;
@@ -173,6 +178,11 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
         }
         for (std::size_t i = 0; i < columns_.size() && !lastRowChanged; ++i) {
             lastRowChanged = !(source.Fields(static_cast<int>(i)) == columns_[i].value(last));
+        }
+        // A writer rewrites only the record it is filling; a file written anew in place
+        // differs further up too.
+        if (lastRowChanged && sampledRecordDiffers(source, last)) {
+            return NewRecords::NotAnAppend;
         }
     }
     if (!lastRowChanged && available == rowCount_) {
@@ -208,6 +218,39 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
         return changed;
     });
     return changed ? NewRecords::Appended : NewRecords::None;
+}
+
+bool WorkingTable::sourceRecordDiffers(DiskTable& source, std::size_t row) const {
+    source.current_ = static_cast<std::uint32_t>(row);
+    try {
+        source.readCurrentRecord();
+        if (source.Eof()) {
+            return true;
+        }
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (!(source.Fields(static_cast<int>(i)) == columns_[i].value(row))) {
+                return true;
+            }
+        }
+    } catch (const DbError&) {
+        // A date that no longer reads was not the date copied.
+        return true;
+    }
+    return false;
+}
+
+bool WorkingTable::sampledRecordDiffers(DiskTable& source, std::size_t before) const {
+    constexpr std::size_t kSamples = 8;
+    // The first row and rows spread evenly up to the given one: a few reads whatever the size.
+    std::optional<std::size_t> previous;
+    for (std::size_t sample = 0; sample < kSamples; ++sample) {
+        const std::size_t row = before * sample / kSamples;
+        if (row < before && row != previous && sourceRecordDiffers(source, row)) {
+            return true;
+        }
+        previous = row;
+    }
+    return false;
 }
 
 void WorkingTable::First() {

@@ -9,6 +9,7 @@
 
 #include "ChangeListeners.h"
 #include "Column.h"
+#include "DbfFile.h"
 #include "FieldDef.h"
 #include "Value.h"
 
@@ -44,10 +45,13 @@ public:
     // past the rows here. The last row is read again first, since a writer that counts a
     // record before it fills the fields may still have been filling it; it is replaced when it
     // now reads differently. A last record that cannot be read yet (an invalid date) is left
-    // for the next call. NotAnAppend, with nothing changed, when the source's fields differ
-    // from this table's or it holds fewer records than the rows here: it is no longer the
-    // table that was copied. Both tables must be open. beforeChange, when given, is called
-    // once just before the rows change, and not at all when they do not.
+    // for the next call. NotAnAppend, with nothing changed, when the source is no longer the
+    // table that was copied: the rows here are not a copy of a file (none was copied, or rows
+    // were appended or cleared since), or the source is another file (another file identity,
+    // or a header that gives another layout), or its fields differ from this table's, or it
+    // holds fewer records than the rows here, or its last record reads differently and so
+    // does one of the earlier records sampled. Both tables must be open. beforeChange, when
+    // given, is called once just before the rows change, and not at all when they do not.
     NewRecords appendNewRecords(DiskTable& source, const std::function<void()>& beforeChange = {});
     // How many rows, counted from the first, the last change left as they were: those before
     // the new or replaced ones after an append, none after an open, close, clear or copy.
@@ -89,6 +93,8 @@ private:
     template <typename Change>
     void change(Change&& change);
     int requireField(std::string_view fieldName) const;
+    bool sourceRecordDiffers(DiskTable& source, std::size_t row) const;
+    bool sampledRecordDiffers(DiskTable& source, std::size_t before) const;
 
     std::string name_;
     std::vector<FieldDef> fieldDefs_;
@@ -101,6 +107,8 @@ private:
     bool eof_ = true;
     int changeDepth_ = 0;
     std::size_t rowsKept_ = 0;
+    // The file the rows were copied from, while they are a copy of it.
+    std::optional<DbfFileMark> copiedFrom_;
     std::shared_ptr<ChangeListeners> listeners_ = std::make_shared<ChangeListeners>();
 };
 

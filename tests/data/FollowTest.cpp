@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,69 @@ TEST_F(FollowSession, aFileThatNoLongerHoldsTheRowsIsNoAppendAndChangesNothing) 
     EXPECT_EQ(follow(), NewRecords::NotAnAppend);
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 4u);
     EXPECT_EQ(changes, 0);
+}
+
+// Another file in the followed one's place, longer: one that reads at the last loaded row as
+// that row did is told from a grown file by its identity or its header alone; one written in
+// place with the same header, by the last row and an earlier one both reading differently.
+TEST_F(FollowSession, aFileReplacedByAnotherIsNoAppend) {
+    std::vector<PressRecord> agreesAtTheLastRow = transactions(12);
+    std::vector<PressRecord> allDifferent = transactions(12);
+    for (std::size_t row = 0; row < 10; ++row) {
+        if (row < 9) {
+            agreesAtTheLastRow[row] = pressWithTransaction(static_cast<int>(100 + row));
+        }
+        allDifferent[row] = pressWithTransaction(static_cast<int>(100 + row));
+    }
+    const std::filesystem::path session = folder / "BTN00001.DBF";
+    struct Case {
+        const char* name;
+        const std::vector<PressRecord>& replacement;
+        std::function<void(const std::vector<PressRecord>&)> replace;
+    };
+    const std::vector<Case> cases = {
+        {"renamed over it", agreesAtTheLastRow,
+         [&](const std::vector<PressRecord>& records) {
+             testing::writeSession(folder / "NEW.DBF", records);
+             std::filesystem::rename(folder / "NEW.DBF", session);
+         }},
+        {"written in place with another header", agreesAtTheLastRow,
+         [&](const std::vector<PressRecord>& records) {
+             tools::DbfWriter writer = testing::sessionWriter(records);
+             writer.setVersion(0x83);
+             writer.writeTo(session);
+         }},
+        {"written in place with the same header", allDifferent,
+         [&](const std::vector<PressRecord>& records) { testing::writeSession(session, records); }},
+    };
+    for (const Case& replaced : cases) {
+        SCOPED_TRACE(replaced.name);
+        testing::writeSession(session, transactions(10));
+        load();
+        replaced.replace(replaced.replacement);
+
+        EXPECT_EQ(follow(), NewRecords::NotAnAppend);
+        EXPECT_EQ(changes, 0);
+        ASSERT_EQ(tables.vtblBTN.RecordCount(), 10u);
+        EXPECT_EQ(transaction(0), Value::number(1));
+
+        // What the caller then does: the whole file again.
+        tables.copySession("BTN00001.DBF");
+        ASSERT_EQ(tables.vtblBTN.RecordCount(), replaced.replacement.size());
+        for (std::size_t row = 0; row < replaced.replacement.size(); ++row) {
+            EXPECT_EQ(transaction(row), Value::number(std::stod(replaced.replacement[row].tranId)))
+                << row;
+        }
+    }
+}
+
+TEST_F(FollowSession, rowsThatAreNoLongerACopyOfTheFileAreNoAppend) {
+    PosSession pos(folder / "BTN00001.DBF", transactions(3));
+    load();
+    tables.vtblBTN.Clear();
+    pos.append(pressWithTransaction(4));
+    EXPECT_EQ(follow(), NewRecords::NotAnAppend);
+    EXPECT_EQ(tables.vtblBTN.RecordCount(), 0u);
 }
 
 TEST_F(FollowSession, aDamagedDateWaitsWhileLastAndFailsOnceRecordsFollowIt) {

@@ -295,7 +295,9 @@ FilterCondition readCondition(const std::vector<Token>& tokens) {
         valueText = tokens[end - 1].text;
         end -= 2;
     }
-    const FieldKind kind = columnKind(column);
+    // A LIKE pattern is matched against the value's display text, so it is a text on any column.
+    const bool like = op == FilterOperator::Like || op == FilterOperator::NotLike;
+    const FieldKind kind = like ? FieldKind::String : columnKind(column);
     std::vector<Value> values;
     for (std::size_t i = 3; i < end; ++i) {
         values.push_back(readValue(tokens[i], kind));
@@ -324,10 +326,6 @@ FilterCondition readCondition(const std::vector<Token>& tokens) {
             if (values[0].isNull() && op != FilterOperator::Equal &&
                 op != FilterOperator::NotEqual) {
                 throw LineError("only equal and not-equal take null");
-            }
-            if ((op == FilterOperator::Like || op == FilterOperator::NotLike) &&
-                !values[0].isText()) {
-                throw LineError("a like pattern is a quoted text");
             }
             condition = FilterCondition::compare(column, op, values[0]);
             break;
