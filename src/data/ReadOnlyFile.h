@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 
 namespace clavix {
 
@@ -17,6 +18,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// Why a path gave no file to read.
+enum class FileRefusal { Missing, Folder, Device, Pipe, SpecialFile, NoPermission, CannotOpen };
+
 // A file opened for reading only, shared for reading, writing and deleting and without any
 // lock, so that the POS can keep writing the file while it is read. The one place that holds
 // platform calls for file access.
@@ -25,6 +29,8 @@ public:
     // Nothing when the path is not a regular file (a folder, a FIFO, a device) or cannot be
     // opened; never waits for another process.
     static std::optional<ReadOnlyFile> open(const std::filesystem::path& path);
+    // As open, saying why there is no file.
+    static std::variant<ReadOnlyFile, FileRefusal> openOrRefuse(const std::filesystem::path& path);
 
     ReadOnlyFile(ReadOnlyFile&&) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&&) noexcept;

@@ -22,20 +22,65 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
+namespace {
+
+FileRefusal refusalOfKind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return FileRefusal::Folder;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return FileRefusal::Device;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileRefusal::Pipe;
+    }
+    return FileRefusal::SpecialFile;
+}
+
+FileRefusal refusalOfError(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileRefusal::Missing;
+        case EACCES:
+        case EPERM:
+            return FileRefusal::NoPermission;
+        default:
+            return FileRefusal::CannotOpen;
+    }
+}
+
+}  // namespace
+
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
+    auto opened = openOrRefuse(path);
+    if (auto* file = std::get_if<ReadOnlyFile>(&opened)) {
+        return std::move(*file);
+    }
+    return std::nullopt;
+}
+
+std::variant<ReadOnlyFile, FileRefusal> ReadOnlyFile::openOrRefuse(
+    const std::filesystem::path& path) {
     // Opening a FIFO or a device waits for a writer or the device: only a regular file is
     // opened, and without blocking in case something else took its place since the check.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+    if (::stat(path.c_str(), &info) != 0) {
+        return refusalOfError(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return refusalOfKind(info.st_mode);
     }
     auto handle = std::make_unique<Handle>();
     handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle->fd < 0) {
-        return std::nullopt;
+        return refusalOfError(errno);
     }
-    if (::fstat(handle->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+    if (::fstat(handle->fd, &info) != 0) {
+        return FileRefusal::CannotOpen;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return refusalOfKind(info.st_mode);
     }
     return ReadOnlyFile(std::move(handle));
 }

@@ -18,20 +18,56 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
+namespace {
+
+FileRefusal refusalOfError(DWORD error, const std::filesystem::path& path) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return FileRefusal::Missing;
+        case ERROR_ACCESS_DENIED: {
+            // A folder opened as a file is refused as access denied.
+            std::error_code ignored;
+            return std::filesystem::is_directory(path, ignored) ? FileRefusal::Folder
+                                                                : FileRefusal::NoPermission;
+        }
+        default:
+            return FileRefusal::CannotOpen;
+    }
+}
+
+}  // namespace
+
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
+    auto opened = openOrRefuse(path);
+    if (auto* file = std::get_if<ReadOnlyFile>(&opened)) {
+        return std::move(*file);
+    }
+    return std::nullopt;
+}
+
+std::variant<ReadOnlyFile, FileRefusal> ReadOnlyFile::openOrRefuse(
+    const std::filesystem::path& path) {
     auto handle = std::make_unique<Handle>();
     // Share everything so the POS may keep the file open for writing, and even replace it.
     handle->file = CreateFileW(path.c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle->file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
+        return refusalOfError(GetLastError(), path);
     }
     // A device name (CON, COM1, a pipe) opens too, but reading it waits for input.
-    if (GetFileType(handle->file) != FILE_TYPE_DISK) {
-        return std::nullopt;
+    switch (GetFileType(handle->file)) {
+        case FILE_TYPE_DISK:
+            return ReadOnlyFile(std::move(handle));
+        case FILE_TYPE_CHAR:
+            return FileRefusal::Device;
+        case FILE_TYPE_PIPE:
+            return FileRefusal::Pipe;
+        default:
+            return FileRefusal::SpecialFile;
     }
-    return ReadOnlyFile(std::move(handle));
 }
 
 std::uint64_t ReadOnlyFile::size() const {

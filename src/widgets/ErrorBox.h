@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 
 namespace clavix {
 
@@ -23,11 +24,16 @@ void showErrorBox(const QString& message);
 
 // Runs an event handler. An error that leaves it ends the handler, is shown in the error box,
 // and the event loop goes on. Every handler runs through here, so that no error unwinds
-// through the toolkit's own frames, which are not built to pass exceptions on.
+// through the toolkit's own frames, which are not built to pass exceptions on. Running out of
+// memory is told in the user's words, never as the library's text.
 template <typename Handler>
 void runHandler(Handler&& handler) {
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        showErrorBox(
+            QStringLiteral("The command could not be finished: there is not enough "
+                           "memory for it"));
     } catch (const std::exception& error) {
         showErrorBox(errorMessageText(error.what()));
     }

@@ -16,11 +16,15 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Runs read on another thread. True when it returned by itself; false when it still waited
-    // after a generous while and had to be set free by opening the FIFO for writing.
+    // after a generous while and had to be set free by opening the FIFO for writing, or for
+    // reading when it was a writer that waited.
     bool returnsByItself(const std::function<void()>& read) const;
 
 private:
     std::filesystem::path path_;
 };
+
+// Fifo::returnsByItself for a FIFO made elsewhere.
+bool returnsByItself(const std::filesystem::path& fifo, const std::function<void()>& read);
 
 }  // namespace clavix::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "AppFixture.h"
@@ -53,6 +54,14 @@ TEST(ErrorBox, showsTheTableLayersLineBreakAsANewLine) {
         [] { throw DbError("Table, file or directory does not exist.\rFile: .\\EMPLOYEE.DBF"); });
     EXPECT_EQ(boxes.texts(),
               QStringList{"Table, file or directory does not exist.\nFile: .\\EMPLOYEE.DBF."});
+}
+
+// The library's own text ("std::bad_alloc") means nothing to a user.
+TEST(ErrorBox, saysInTheUsersWordsThatMemoryRanOut) {
+    testing::ErrorBoxes boxes;
+    runHandler([] { throw std::bad_alloc(); });
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"The command could not be finished: there is not enough memory for it."});
 }
 
 }  // namespace

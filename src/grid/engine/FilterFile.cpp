@@ -5,14 +5,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "DisplayText.h"
+#include "FileAccess.h"
 #include "FilterValidation.h"
 #include "GridColumns.h"
+#include "SafeSaveFile.h"
 
 namespace clavix {
 
@@ -424,10 +425,10 @@ FilterGroup parse(std::string_view content) {
             }
         } catch (const LineError& error) {
             throw FilterFileError("Filter file, line " + std::to_string(lineNumber) + ": " +
-                                  error.message);
+                                  escapedControls(error.message));
         } catch (const std::invalid_argument& error) {
             throw FilterFileError("Filter file, line " + std::to_string(lineNumber) + ": " +
-                                  error.what());
+                                  escapedControls(error.what()));
         }
     }
     if (!headerSeen) {
@@ -440,7 +441,7 @@ FilterGroup parse(std::string_view content) {
     try {
         validateFilter(*root);
     } catch (const std::invalid_argument& error) {
-        throw FilterFileError(std::string("Filter file: ") + error.what());
+        throw FilterFileError("Filter file: " + escapedControls(error.what()));
     }
     return std::move(*root);
 }
@@ -465,28 +466,20 @@ std::string writeFilter(const FilterGroup& root) {
 }
 
 FilterGroup loadFilterFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw FilterFileError("Cannot open the filter file " + path.string());
+    try {
+        return readFilter(readWholeFile(path, kMaxFilterFileSize, "filter file"));
+    } catch (const FileAccessError& error) {
+        throw FilterFileError(error.what());
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFilterFileSize) {
-        throw FilterFileError("The file " + path.string() + " is too large to be a filter file");
-    }
-    std::string content(static_cast<std::size_t>(size), '\0');
-    file.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(file.gcount()));
-    return readFilter(content);
 }
 
 void saveFilterFile(const std::filesystem::path& path, const FilterGroup& root) {
     const std::string content = writeFilter(root);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-    file.flush();
-    if (!file) {
-        throw FilterFileError("Cannot write the filter file " + path.string());
+    try {
+        saveFileBytes(QString::fromStdU16String(path.u16string()),
+                      QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
+    } catch (const FileAccessError& error) {
+        throw FilterFileError(error.what());
     }
 }
 

@@ -1,11 +1,14 @@
 #include "ReportFile.h"
 
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
+#include <filesystem>
+#include <new>
 #include <string>
+
+#include "FileAccess.h"
+#include "SafeSaveFile.h"
 
 namespace clavix {
 
@@ -15,6 +18,14 @@ constexpr char kMagic[] = "CLAVIXRP";
 constexpr qsizetype kMagicSize = 8;
 // Reading costs a few times a file's size in memory.
 constexpr qint64 kLargestFile = qint64{256} << 20;
+// What a report file may hold, well above what the report engine makes of a session: a page of
+// the log report holds a few hundred objects and a line or two of text in each, the largest
+// paper the preview offers well under a thousand objects; ten million rows fill some 360,000
+// pages.
+constexpr quint32 kMostPages = 400'000;
+constexpr quint32 kMostObjectsPerPage = 10'000;
+constexpr quint32 kMostTextLinesPerPage = 10'000;
+constexpr quint32 kMostTextBytes = 16 * 1024;
 // Lengths in micrometres: 10 m either way is more than any paper.
 constexpr qint32 kLargestCoordinate = 10'000'000;
 constexpr qint32 kSmallestPaper = 1'000;
@@ -53,9 +64,10 @@ private:
     QByteArray bytes_;
 };
 
+// Reads the file's values in order; a fault names the byte offset of the value at fault.
 class ByteReader {
 public:
-    explicit ByteReader(QByteArrayView bytes) : bytes_(bytes) {}
+    ByteReader(QByteArrayView bytes, qsizetype start) : bytes_(bytes), at_(start), last_(start) {}
 
     qsizetype remaining() const { return bytes_.size() - at_; }
     quint8 u8() { return static_cast<quint8>(take(1)[0]); }
@@ -77,6 +89,7 @@ public:
     }
     QColor colour() { return QColor::fromRgba(u32()); }
     QByteArrayView take(qsizetype size) {
+        last_ = at_;
         if (size > remaining()) {
             throw damaged("it ends too soon");
         }
@@ -100,13 +113,25 @@ public:
         return value;
     }
 
-    static ReportFileError damaged(const char* why) {
-        return ReportFileError(std::string("The report is damaged: ") + why);
+    // The fault of the value read last.
+    ReportFileError damaged(const std::string& why) const { return damagedAt(last_, why); }
+    // The fault of what follows the values read.
+    ReportFileError damagedFromHere(const std::string& why) const { return damagedAt(at_, why); }
+    // The value read last claims more than the report engine ever makes.
+    ReportFileError beyondBounds(const std::string& what) const {
+        return ReportFileError("The report is not one Clavix makes: at byte " +
+                               std::to_string(last_) + ", " + what);
     }
 
 private:
+    static ReportFileError damagedAt(qsizetype offset, const std::string& why) {
+        return ReportFileError("The report is damaged at byte " + std::to_string(offset) + ": " +
+                               why);
+    }
+
     QByteArrayView bytes_;
     qsizetype at_ = 0;
+    qsizetype last_ = 0;
 };
 
 // Texts and fonts are written once each and referred to by number.
@@ -202,7 +227,7 @@ PageSettings readSettings(ByteReader& in) {
     settings.paperSize = QSizeF(width, height);
     const quint8 orientation = in.u8();
     if (orientation > 1) {
-        throw ByteReader::damaged("an unknown orientation");
+        throw in.damaged("an unknown orientation");
     }
     settings.orientation = orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
     const double left = in.length(0, kLargestPaper);
@@ -211,13 +236,14 @@ PageSettings readSettings(ByteReader& in) {
     const double bottom = in.length(0, kLargestPaper);
     settings.margins = QMarginsF(left, top, right, bottom);
     if (settings.printableArea().isEmpty()) {
-        throw ByteReader::damaged("margins that leave no room on the page");
+        throw in.damaged("margins that leave no room on the page");
     }
     return settings;
 }
 
+// textLines counts the text lines of the page so far.
 PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
-                  const std::vector<TextFont>& fonts) {
+                  const std::vector<TextFont>& fonts, quint32& textLines) {
     switch (in.u8()) {
         case kText: {
             TextItem text;
@@ -225,6 +251,11 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             text.font = fonts[in.index(fonts.size())];
             text.clipped = in.u8() != 0;
             const quint32 lines = in.count(12);
+            if (lines > kMostTextLinesPerPage - textLines) {
+                throw in.beyondBounds("a page with more than " +
+                                      std::to_string(kMostTextLinesPerPage) + " lines of text");
+            }
+            textLines += lines;
             for (quint32 line = 0; line < lines; ++line) {
                 const double x = in.length();
                 const double y = in.length();
@@ -255,7 +286,7 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             return line;
         }
         default:
-            throw ByteReader::damaged("an unknown kind of object");
+            throw in.damaged("an unknown kind of object");
     }
 }
 
@@ -285,7 +316,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     if (bytes.size() < kMagicSize + 2 || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
         throw ReportFileError("The file is not a Clavix report");
     }
-    ByteReader in(bytes.sliced(kMagicSize));
+    ByteReader in(bytes, kMagicSize);
     const quint16 version = in.u16();
     if (version != kReportFormatVersion) {
         throw ReportFileError("The report was written in format " + std::to_string(version) +
@@ -296,6 +327,10 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     std::vector<QString> texts;
     for (quint32 count = in.count(4); count > 0; --count) {
         const quint32 size = in.u32();
+        if (size > kMostTextBytes) {
+            throw in.beyondBounds("a text longer than " + std::to_string(kMostTextBytes) +
+                                  " bytes");
+        }
         texts.push_back(QString::fromUtf8(in.take(size)));
     }
     std::vector<TextFont> fonts;
@@ -304,54 +339,56 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
         font.family = texts[in.index(texts.size())];
         const quint32 size = in.u32();
         if (size < kSmallestPointSize || size > kLargestPointSize) {
-            throw ByteReader::damaged("a font size out of range");
+            throw in.damaged("a font size out of range");
         }
         font.pointSize = size / 100.0;
         font.bold = in.u8() != 0;
         font.colour = in.colour();
     }
+    const quint32 pageCount = in.count(29);
+    if (pageCount > kMostPages) {
+        throw in.beyondBounds("more than " + std::to_string(kMostPages) + " pages");
+    }
     std::vector<BuiltPage> pages;
-    for (quint32 count = in.count(29); count > 0; --count) {
+    for (quint32 count = pageCount; count > 0; --count) {
         BuiltPage& page = pages.emplace_back();
         page.settings = readSettings(in);
         const quint32 items = in.count(1);
+        if (items > kMostObjectsPerPage) {
+            throw in.beyondBounds("a page with more than " + std::to_string(kMostObjectsPerPage) +
+                                  " objects");
+        }
+        quint32 textLines = 0;
         for (quint32 item = 0; item < items; ++item) {
-            page.items.push_back(readItem(in, texts, fonts));
+            page.items.push_back(readItem(in, texts, fonts, textLines));
         }
     }
     if (in.remaining() != 0) {
-        throw ByteReader::damaged("more data after its last page");
+        throw in.damagedFromHere("more data after its last page");
     }
     return BuiltReport(std::move(pages), nullptr);
 }
 
 void saveReport(const BuiltReport& report, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw ReportFileError("Cannot write '" + fileName.toStdString() +
-                              "': " + file.errorString().toStdString());
-    }
-    const QByteArray bytes = reportBytes(report);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw ReportFileError("Cannot write '" + fileName.toStdString() +
-                              "': " + file.errorString().toStdString());
+    try {
+        saveFileBytes(fileName, reportBytes(report));
+    } catch (const FileAccessError& error) {
+        throw ReportFileError(error.what());
     }
 }
 
 BuiltReport openReport(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ReportFileError("Cannot open '" + fileName.toStdString() +
-                              "': " + file.errorString().toStdString());
-    }
-    if (file.size() > kLargestFile) {
-        throw ReportFileError("'" + fileName.toStdString() + "' is too large for a report file");
-    }
-    const QByteArray bytes = file.readAll();
+    const std::filesystem::path path(fileName.toStdU16String());
     try {
-        return reportFromBytes(bytes);
+        const std::string bytes = readWholeFile(path, kLargestFile, "report file");
+        return reportFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } catch (const FileAccessError& error) {
+        throw ReportFileError(error.what());
     } catch (const ReportFileError& error) {
-        throw ReportFileError("'" + fileName.toStdString() + "': " + error.what());
+        throw ReportFileError("'" + pathForMessage(path) + "': " + error.what());
+    } catch (const std::bad_alloc&) {
+        throw ReportFileError("'" + pathForMessage(path) +
+                              "' cannot be opened: there is not enough memory for its pages");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -24,6 +25,7 @@
 #include "PageView.h"
 #include "PdfExport.h"
 #include "ReportFile.h"
+#include "ReportOpening.h"
 #include "ReportPrinting.h"
 #include "ThumbnailModel.h"
 
@@ -277,7 +279,9 @@ QString ReportPreview::askSaveFileName(const QString& title, const QString& filt
 }
 
 void ReportPreview::openReportFrom(const QString& fileName) {
-    BuiltReport opened = openReport(fileName);
+    statusBar->showMessage(tr("Opening %1...").arg(fileName));
+    const auto clearStatus = qScopeGuard([this] { statusBar->clearMessage(); });
+    BuiltReport opened = openReportWhileLive(fileName, *this);
     report_.setPreparedPages(std::move(opened));
     pagesChanged();
 }

@@ -121,6 +121,27 @@ TEST(FilterFile, refusesGroupsNestedDeeperThanAnyUserBuilds) {
     }
 }
 
+// A NUL would end the message mid-word, a line break would start a line of its own.
+TEST(FilterFile, showsTheFilesControlCharactersEscaped) {
+    const std::pair<std::string, const char*> cases[] = {
+        {std::string("clavix-filter 1\ngroup a\0nd\n", 27),
+         "Filter file, line 2: unknown group kind \"a\\x00nd\""},
+        {"clavix-filter 1\ngroup and\n  condition BTN_NAME eq\x1Bual \"x\"\n",
+         "Filter file, line 3: unknown operator \"eq\\x1Bual\""},
+        {"clavix-filter 1\ngroup and\n  condition BTN_NAME equal \"x\" text \"x\"\n"
+         "  odd\rline\n",
+         "Filter file, line 4: unknown line \"  odd\\rline\""},
+    };
+    for (const auto& [content, message] : cases) {
+        try {
+            readFilter(content);
+            ADD_FAILURE() << "read without an error";
+        } catch (const FilterFileError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
 TEST(FilterFile, savesAndLoadsFilesAndRefusesWhatIsNoFilterFile) {
     clavix::testing::TempFolder folder;
     const FilterGroup root = everyKind();

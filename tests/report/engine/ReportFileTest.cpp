@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <regex>
 
 #include "PdfExport.h"
 #include "ReportFile.h"
@@ -51,10 +52,15 @@ TEST(ReportFile, anEmptyReportRoundTrips) {
 struct Damage {
     const char* what;
     std::function<QByteArray(QByteArray)> damage;
+    // "#" stands for the byte offset where it depends on the report's layout.
     const char* message;
 };
 
 class DamagedReport : public ::testing::TestWithParam<Damage> {};
+
+std::string withOffsetsAsHash(const std::string& message) {
+    return std::regex_replace(message, std::regex("at byte [0-9]+"), "at byte #");
+}
 
 TEST_P(DamagedReport, failsWithAClearMessage) {
     const QByteArray bytes = GetParam().damage(threePageReport());
@@ -62,7 +68,9 @@ TEST_P(DamagedReport, failsWithAClearMessage) {
         reportFromBytes(bytes);
         FAIL() << "read a damaged report";
     } catch (const ReportFileError& error) {
-        EXPECT_STREQ(error.what(), GetParam().message);
+        const std::string expected = GetParam().message;
+        const bool anyOffset = expected.find("at byte #") != std::string::npos;
+        EXPECT_EQ(anyOffset ? withOffsetsAsHash(error.what()) : error.what(), expected);
     }
 }
 
@@ -73,6 +81,48 @@ QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value) {
 
 // The first text's length sits after the magic, the version and the text count.
 constexpr qsizetype kFirstTextLength = 8 + 2 + 4;
+
+// A report file written value by value, for contents the report engine never makes.
+class ReportBytes {
+public:
+    ReportBytes() : bytes_("CLAVIXRP") { u16(1); }
+    ReportBytes& u8(quint8 value) {
+        bytes_.append(static_cast<char>(value));
+        return *this;
+    }
+    ReportBytes& u16(quint16 value) { return append(qToLittleEndian(value)); }
+    ReportBytes& u32(quint32 value) { return append(qToLittleEndian(value)); }
+    ReportBytes& text(const QByteArray& utf8) {
+        u32(static_cast<quint32>(utf8.size()));
+        bytes_.append(utf8);
+        return *this;
+    }
+    // An A4 landscape page's settings with 10 mm margins.
+    ReportBytes& a4Page() {
+        u32(210'000).u32(297'000).u8(1);
+        return u32(10'000).u32(10'000).u32(10'000).u32(10'000);
+    }
+    ReportBytes& zeros(qsizetype count) {
+        bytes_.append(QByteArray(count, '\0'));
+        return *this;
+    }
+    QByteArray bytes() const { return bytes_; }
+
+private:
+    template <typename T>
+    ReportBytes& append(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    QByteArray bytes_;
+};
+
+// One text, "Arial", and one font of it, 10 pt.
+ReportBytes withArial() {
+    ReportBytes bytes;
+    bytes.u32(1).text("Arial").u32(1).u32(0).u32(1000).u8(0).u32(0xFF000000u);
+    return bytes;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedReport,
@@ -88,18 +138,60 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "The report was written in format 2, which this version of Clavix does not read"},
         Damage{"cut in its header", [](QByteArray bytes) { return bytes.left(12); },
-               "The report is damaged: it ends too soon"},
+               "The report is damaged at byte 10: it ends too soon"},
         Damage{"cut short", [](QByteArray bytes) { return bytes.left(bytes.size() - 1); },
-               "The report is damaged: a count larger than its data"},
+               "The report is damaged at byte #: a count larger than its data"},
         Damage{"cut in half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); },
-               "The report is damaged: it ends too soon"},
-        Damage{"data after the end", [](QByteArray bytes) { return bytes + "x"; },
-               "The report is damaged: more data after its last page"},
+               "The report is damaged at byte #: it ends too soon"},
         Damage{"huge text count", [](QByteArray bytes) { return withU32(bytes, 10, 0xFFFFFFFFu); },
-               "The report is damaged: a count larger than its data"},
+               "The report is damaged at byte 10: a count larger than its data"},
         Damage{"huge text length",
                [](QByteArray bytes) { return withU32(bytes, kFirstTextLength, 0x7FFFFFFFu); },
-               "The report is damaged: it ends too soon"}));
+               "The report is not one Clavix makes: at byte 14, a text longer than 16384 bytes"},
+        Damage{"too many pages",
+               [](QByteArray) {
+                   return ReportBytes().u32(0).u32(0).u32(400'001).zeros(29 * 400'001).bytes();
+               },
+               "The report is not one Clavix makes: at byte 18, more than 400000 pages"},
+        Damage{"too many objects on a page",
+               [](QByteArray) {
+                   return ReportBytes()
+                       .u32(0)
+                       .u32(0)
+                       .u32(1)
+                       .a4Page()
+                       .u32(10'001)
+                       .zeros(10'001)
+                       .bytes();
+               },
+               "The report is not one Clavix makes: at byte 47, a page with more than 10000 "
+               "objects"},
+        Damage{"too many lines of text on a page",
+               [](QByteArray) {
+                   ReportBytes bytes = withArial();
+                   bytes.u32(1).a4Page().u32(3);
+                   for (const quint32 lines : {5'000u, 5'000u, 1u}) {
+                       bytes.u8(1).zeros(16).u32(0).u8(0).u32(lines);
+                       for (quint32 line = 0; line < lines; ++line) {
+                           bytes.zeros(8).u32(0);
+                       }
+                   }
+                   return bytes.bytes();
+               },
+               "The report is not one Clavix makes: at byte #, a page with more than 10000 "
+               "lines of text"}));
+
+TEST(ReportFile, namesTheByteAfterTheLastPage) {
+    const QByteArray bytes = threePageReport();
+    try {
+        reportFromBytes(bytes + "x");
+        FAIL() << "read data after the last page";
+    } catch (const ReportFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "The report is damaged at byte " +
+                                                 std::to_string(bytes.size()) +
+                                                 ": more data after its last page");
+    }
+}
 
 TEST(ReportFile, damagedBytesAnywhereFailCleanlyOrReadSound) {
     const QByteArray bytes = threePageReport();

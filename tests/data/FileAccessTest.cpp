@@ -1,0 +1,90 @@
+#include "FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HostPath.h"
+#include "TempFolder.h"
+#ifndef _WIN32
+#include "Fifo.h"
+#include "FileKinds.h"
+#include "Unprivileged.h"
+#endif
+
+namespace clavix {
+namespace {
+
+using testing::TempFolder;
+
+std::string readOutcome(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    try {
+        return "read: " + readWholeFile(path, maxBytes, "filter file");
+    } catch (const FileAccessError& error) {
+        return error.what();
+    }
+}
+
+// The bound holds whatever the file system reports: a file of exactly the bound reads, one
+// byte more does not.
+TEST(FileAccess, readsAWholeFileUpToItsBound) {
+    TempFolder folder;
+    folder.writeBytes("ten.flt", "0123456789");
+    const std::string shown = utf8Text(folder / "ten.flt");
+    EXPECT_EQ(readOutcome(folder / "ten.flt", 10), "read: 0123456789");
+    EXPECT_EQ(readOutcome(folder / "ten.flt", 9),
+              "'" + shown + "' is too large to be a filter file: it holds more than 9 bytes");
+    EXPECT_EQ(readOutcome(folder / "missing.flt", 10),
+              "'" + utf8Text(folder / "missing.flt") + "' does not exist");
+}
+
+TEST(FileAccess, escapesControlCharactersInMessages) {
+    EXPECT_EQ(escapedControls(std::string("a\0b\x1F\x7F\n\r\tc\xC3\xA9", 11)),
+              "a\\x00b\\x1F\\x7F\\n\\r\\tc\xC3\xA9");
+    TempFolder folder;
+    const std::string message = readOutcome(folder / "two\nlines.flt", 10);
+    EXPECT_NE(message.find("two\\nlines.flt' does not exist"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+#ifndef _WIN32
+// FIFOs, device nodes and permission bits: POSIX systems only.
+// Each kind of entry is named for what it is, nothing waits for a FIFO's writer, and a device
+// that never ends is not read at all.
+TEST(FileAccess, readsOnlyRegularFilesAndSaysWhatElseAPathIs) {
+    TempFolder folder;
+    for (const auto& entry : testing::makeFileKinds(folder, "voids.flt", "content")) {
+        SCOPED_TRACE(entry.name);
+        const std::string shown = "'" + utf8Text(entry.path) + "'";
+        std::string outcome;
+        EXPECT_TRUE(testing::returnsByItself(entry.path, [&] {
+            outcome = testing::runUnprivileged([&] { return readOutcome(entry.path, 100); });
+        }));
+        switch (entry.kind) {
+            case testing::FileKind::Regular:
+                EXPECT_EQ(outcome, "read: content");
+                break;
+            case testing::FileKind::Folder:
+                EXPECT_EQ(outcome, shown + " is a folder, not a filter file");
+                break;
+            case testing::FileKind::Fifo:
+                EXPECT_EQ(outcome, shown + " is a pipe, not a filter file");
+                break;
+            case testing::FileKind::Device:
+            case testing::FileKind::LinkToDevice:
+                EXPECT_EQ(outcome, shown + " is a device, not a filter file");
+                break;
+            case testing::FileKind::Unreadable:
+                EXPECT_EQ(outcome, shown + " cannot be read: permission denied");
+                break;
+        }
+        EXPECT_EQ(refusalToReplace(entry.path).has_value(),
+                  entry.kind != testing::FileKind::Regular &&
+                      entry.kind != testing::FileKind::Unreadable);
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace clavix
