@@ -11,7 +11,7 @@ packages=(
     xvfb xauth x11-utils
     fonts-liberation2 fonts-dejavu-core
     g++-mingw-w64-x86-64-posix wine64 googletest
-    dpkg-dev fakeroot lintian desktop-file-utils appstream qt6-l10n-tools
+    dpkg-dev lintian desktop-file-utils appstream qt6-l10n-tools
 )
 
 missing=()

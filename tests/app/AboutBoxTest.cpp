@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include "ApplicationIdentity.h"
 #include "ClavixVersion.h"
 #include "TempFolder.h"
+#include "formMain.h"
 
 namespace clavix {
 namespace {
@@ -87,6 +90,22 @@ TEST_F(AboutBoxTest, f1AndTheWindowsContextMenuOpenTheBoxes) {
 
     const ShownBox qt = readModalBox([aboutQt] { aboutQt->trigger(); });
     EXPECT_EQ(qt.title, "About Qt");
+}
+
+TEST_F(AboutBoxTest, aRightClickOnTheMainWindowsBottomStripOffersTheMenu) {
+    TfrmMain frmMain;
+    addAboutMenu(frmMain);
+    for (QWidget* strip : {frmMain.RzPanel1, static_cast<QWidget*>(frmMain.RzStatusBar1)}) {
+        SCOPED_TRACE(strip->objectName().toStdString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                strip->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(strip, &click);
+        auto* menu = frmMain.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().size(), 2);
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(AboutBoxTest, theIconIsTheInstalledThemeIconByItsNameOrTheBuiltInOne) {
