@@ -1,15 +1,25 @@
 #include "BuiltReport.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace clavix {
 
-RowBand::RowBand(Band band, std::shared_ptr<const ReportRows> rows)
-    : band_(std::move(band)), rows_(std::move(rows)) {
+RowBand::RowBand(Band band, std::shared_ptr<const ReportRows> rows, DateForm dateForm)
+    : band_(std::move(band)), dateForm_(std::move(dateForm)), rows_(std::move(rows)) {
     for (const ReportObject& object : band_.objects) {
         fields_.push_back(object.fieldAlias.isEmpty() ? -1 : rows_->fieldOf(object.fieldAlias));
     }
+}
+
+QString RowBand::textOf(std::size_t row, std::size_t objectIndex) const {
+    const int field = fields_[objectIndex];
+    if (rows_->isDate(field)) {
+        const std::optional<QDate> date = rows_->date(row, field);
+        return date ? dateForm_.text(*date) : QString();
+    }
+    return rows_->text(row, field);
 }
 
 void RowBand::appendRows(const RowRun& run, std::vector<PageItem>& items) const {
@@ -25,8 +35,7 @@ void RowBand::appendRows(const RowRun& run, std::vector<PageItem>& items) const 
                 box = QRectF(0, top, run.width, band_.height);
             }
             if (object.kind == ObjectKind::Text) {
-                items.emplace_back(
-                    layOutText(object, box, rows_->text(row, fields_[at]), measures_));
+                items.emplace_back(layOutText(object, box, textOf(row, at), measures_));
             } else if (object.fillsBand && shaded) {
                 items.emplace_back(RectItem{toMicrometreGrid(box), cl3DLight, clNone, 0.0});
             }

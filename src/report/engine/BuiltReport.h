@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "DateForm.h"
 #include "PageContent.h"
 #include "ReportRows.h"
 #include "ReportTemplate.h"
@@ -34,15 +35,23 @@ struct BuiltPage {
 // The data band and the rows it prints: lays out a page's rows when the page is drawn.
 class RowBand {
 public:
-    RowBand(Band band, std::shared_ptr<const ReportRows> rows);
+    // Dates print in dateForm.
+    RowBand(Band band, std::shared_ptr<const ReportRows> rows, DateForm dateForm);
 
     double height() const { return band_.height; }
     const ReportRows& rows() const { return *rows_; }
     void appendRows(const RowRun& run, std::vector<PageItem>& items) const;
+    // Whether any text of the run's rows holds the text, before layout: a laid-out line is a
+    // part of its text, so rows that do not hold it show it nowhere.
+    bool holds(const RowRun& run, const QString& text, Qt::CaseSensitivity sensitivity) const;
 
 private:
+    // The text the band's object at objectIndex prints for a row.
+    QString textOf(std::size_t row, std::size_t objectIndex) const;
+
     Band band_;
     std::vector<int> fields_;  // per object: its field, or -1
+    DateForm dateForm_;
     std::shared_ptr<const ReportRows> rows_;
     mutable TextMeasures measures_;
 };
