@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "FindBar.h"
+#include "PageSettingsDialog.h"
 #include "PageView.h"
 #include "ReportFile.h"
 #include "ReportFixture.h"
@@ -234,6 +237,38 @@ TEST_F(PreviewTest, printsTheChosenPagesAndCopies) {
     current.setPrintRange(QPrinter::CurrentPage);
     printReport(current, log.repBTNLog.preparedPages(), 2);
     EXPECT_EQ(pdfPages(pathIn(folder, "current.pdf")), 1);
+}
+
+TEST(PageSettingsDialog, opensOnThePagesSettingsWithOrientationAndScopeChosenApart) {
+    PageSettings given;
+    given.paperSize = QSizeF(148.0, 210.0);
+    given.orientation = QPageLayout::Portrait;
+    given.margins = QMarginsF(12.0, 15.0, 10.0, 20.0);
+    PageSettingsDialog dialog(given);
+    dialog.show();
+    EXPECT_EQ(dialog.paper()->currentText(), "A5");
+    EXPECT_TRUE(dialog.portrait()->isChecked());
+    EXPECT_FALSE(dialog.landscape()->isChecked());
+    EXPECT_TRUE(dialog.pageInView()->isChecked());
+    EXPECT_EQ(dialog.leftMargin()->value(), 12.0);
+    EXPECT_EQ(dialog.settings(), given);
+
+    QTest::mouseClick(dialog.allPages(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.portrait()->isChecked());
+    EXPECT_TRUE(dialog.appliesToAllPages());
+    QTest::mouseClick(dialog.landscape(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.allPages()->isChecked());
+    EXPECT_FALSE(dialog.portrait()->isChecked());
+    PageSettings landscape = given;
+    landscape.orientation = QPageLayout::Landscape;
+    EXPECT_EQ(dialog.settings(), landscape);
+
+    PageSettings odd;
+    odd.paperSize = QSizeF(200.0, 250.0);
+    const PageSettingsDialog oddPaper(odd);
+    EXPECT_TRUE(oddPaper.landscape()->isChecked());
+    EXPECT_EQ(oddPaper.paper()->currentText(), "200.0 x 250.0 mm");
+    EXPECT_EQ(oddPaper.settings(), odd);
 }
 
 TEST(Preview, ofAnEmptyPrintShowsNoPageAndNoMessage) {
