@@ -56,6 +56,18 @@ private:
     mutable TextMeasures measures_;
 };
 
+// What a report is of: the location (or data folder) and the session number it prints, kept
+// with its pages and in its file.
+struct ReportSubject {
+    QString location;
+    QString session;  // the session number as shown: "12"
+
+    friend bool operator==(const ReportSubject&, const ReportSubject&) = default;
+};
+
+// The line that says what a report is of: "Harbour Street, Session No. 12".
+QString subjectLine(const ReportSubject& subject);
+
 // The pages of a report. Built pages refer to the rows they print; pages read from a report
 // file hold every primitive.
 class BuiltReport {
@@ -68,13 +80,19 @@ public:
     // Throws std::out_of_range for a page that is not there.
     PageContent page(int index) const;
     const PageSettings& pageSettings(int index) const;
+    // False when the page shows the text nowhere; true when it may, found without laying out
+    // its rows, so that a search passes over pages without the text quickly.
+    bool mayShow(int index, const QString& text, Qt::CaseSensitivity sensitivity) const;
     void setPageSettings(int index, const PageSettings& settings);
+    const ReportSubject& subject() const { return subject_; }
+    void setSubject(ReportSubject subject) { subject_ = std::move(subject); }
 
 private:
     const BuiltPage& checkedPage(int index) const;
 
     std::vector<BuiltPage> pages_;
     std::shared_ptr<const RowBand> rowBand_;
+    ReportSubject subject_;
 };
 
 }  // namespace clavix

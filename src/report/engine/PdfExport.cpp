@@ -1,11 +1,7 @@
 #include "PdfExport.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <stdexcept>
 #include <string>
-
-#include "ReportPainter.h"
 
 namespace clavix {
 
@@ -20,24 +16,35 @@ std::runtime_error cannotWrite(const QString& fileName, const QString& why) {
 
 }  // namespace
 
-void exportPdf(const BuiltReport& report, const QString& fileName) {
+PdfExport::PdfExport(const BuiltReport& report, const QString& fileName)
+    : fileName_(fileName), file_(fileName), writer_(&file_) {
     if (report.isEmpty()) {
         throw std::runtime_error("The report has no page to export");
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw cannotWrite(fileName, file.errorString());
+    if (!file_.open(QIODevice::WriteOnly)) {
+        throw cannotWrite(fileName_, file_.errorString());
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfDotsPerInch);
-        writer.setTitle(QStringLiteral("Clavix"));
-        writer.setCreator(QStringLiteral("Clavix"));
-        paintPages(writer, report, 0, report.pageCount() - 1);
+    writer_.setResolution(kPdfDotsPerInch);
+    const QString subject = subjectLine(report.subject());
+    writer_.setTitle(subject.isEmpty() ? QStringLiteral("Clavix")
+                                       : QStringLiteral("Clavix: ") + subject);
+    writer_.setCreator(QStringLiteral("Clavix"));
+    painter_.emplace(writer_, report, 0, report.pageCount() - 1);
+}
+
+void PdfExport::commit() {
+    painter_->finish();
+    if (!file_.commit()) {
+        throw cannotWrite(fileName_, file_.errorString());
     }
-    if (!file.commit()) {
-        throw cannotWrite(fileName, file.errorString());
+}
+
+void exportPdf(const BuiltReport& report, const QString& fileName) {
+    PdfExport pdf(report, fileName);
+    while (!pdf.done()) {
+        pdf.writeNextPage();
     }
+    pdf.commit();
 }
 
 }  // namespace clavix

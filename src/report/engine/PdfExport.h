@@ -1,14 +1,38 @@
 #pragma once
 
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QString>
+#include <optional>
 
 #include "BuiltReport.h"
+#include "ReportPainter.h"
 
 namespace clavix {
 
-// Writes every page of the report to a PDF file, text selectable and fonts embedded. The file
-// is replaced only when the whole PDF is written; throws std::runtime_error otherwise, and for
-// a report without pages.
+// Writes every page of a report to a PDF file, text selectable and fonts embedded, one page a
+// call. The file is replaced only when the whole PDF is committed; an export dropped before
+// leaves what was there. Throws std::runtime_error when the file cannot be written and for a
+// report without pages.
+class PdfExport {
+public:
+    PdfExport(const BuiltReport& report, const QString& fileName);
+
+    int pageCount() const { return painter_->sheetCount(); }
+    int pagesDone() const { return painter_->sheetsDone(); }
+    bool done() const { return painter_->done(); }
+    void writeNextPage() { painter_->paintNextSheet(); }
+    // After the last page.
+    void commit();
+
+private:
+    QString fileName_;
+    QSaveFile file_;
+    QPdfWriter writer_;
+    std::optional<SheetPainter> painter_;
+};
+
+// The whole export at once.
 void exportPdf(const BuiltReport& report, const QString& fileName);
 
 }  // namespace clavix

@@ -263,6 +263,8 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
 
 QByteArray reportBytes(const BuiltReport& report) {
     Dictionary dictionary;
+    const quint32 location = dictionary.text(report.subject().location);
+    const quint32 session = dictionary.text(report.subject().session);
     ByteWriter pages;
     pages.u32(static_cast<quint32>(report.pageCount()));
     for (int index = 0; index < report.pageCount(); ++index) {
@@ -277,6 +279,8 @@ QByteArray reportBytes(const BuiltReport& report) {
     out.raw(QByteArray(kMagic, kMagicSize));
     out.u16(kReportFormatVersion);
     dictionary.write(out);
+    out.u32(location);
+    out.u32(session);
     out.raw(pages.take());
     return out.take();
 }
@@ -287,7 +291,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     }
     ByteReader in(bytes.sliced(kMagicSize));
     const quint16 version = in.u16();
-    if (version != kReportFormatVersion) {
+    if (version < kOldestReportFormatVersion || version > kReportFormatVersion) {
         throw ReportFileError("The report was written in format " + std::to_string(version) +
                               ", which this version of Clavix does not read");
     }
@@ -310,6 +314,11 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
         font.bold = in.u8() != 0;
         font.colour = in.colour();
     }
+    ReportSubject subject;
+    if (version >= 2) {
+        subject.location = texts[in.index(texts.size())];
+        subject.session = texts[in.index(texts.size())];
+    }
     std::vector<BuiltPage> pages;
     for (quint32 count = in.count(29); count > 0; --count) {
         BuiltPage& page = pages.emplace_back();
@@ -322,7 +331,9 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     if (in.remaining() != 0) {
         throw ByteReader::damaged("more data after its last page");
     }
-    return BuiltReport(std::move(pages), nullptr);
+    BuiltReport report(std::move(pages), nullptr);
+    report.setSubject(std::move(subject));
+    return report;
 }
 
 void saveReport(const BuiltReport& report, const QString& fileName) {

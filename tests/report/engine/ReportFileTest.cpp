@@ -26,6 +26,7 @@ TEST(ReportFile, saveThenOpenGivesIdenticalPages) {
     PrintedLog log;
     log.appendRows(60);
     log.tables.vtblPrint.AppendRecord({Value(), Value::text("caf\xE9 \x80")});
+    log.repBTNLog.setSubject({QStringLiteral("Harbour Street"), QStringLiteral("12")});
     BuiltReport& built = log.repBTNLog.preparedPages() = log.build();
     PageSettings portrait;
     portrait.orientation = QPageLayout::Portrait;
@@ -40,8 +41,55 @@ TEST(ReportFile, saveThenOpenGivesIdenticalPages) {
         EXPECT_EQ(opened.page(page), built.page(page)) << "page " << page + 1;
     }
     EXPECT_TRUE(pageTexts(opened.page(2)).contains(QString::fromUtf8("caf\u00E9 \u20AC")));
+    EXPECT_EQ(opened.subject(), built.subject());
+    EXPECT_EQ(opened.subject().location, "Harbour Street");
     // Saving the opened report writes the same bytes.
     EXPECT_EQ(reportBytes(opened), reportBytes(built));
+}
+
+TEST(ReportFile, aVersionOneFileReadsWithoutASubject) {
+    QByteArray bytes("CLAVIXRP", 8);
+    const auto u8 = [&bytes](quint8 value) { bytes.append(static_cast<char>(value)); };
+    const auto u32 = [&bytes](quint32 value) {
+        bytes.append(QByteArray(4, '\0'));
+        qToLittleEndian(value, bytes.data() + bytes.size() - 4);
+    };
+    u8(1);
+    u8(0);
+    u32(2);
+    for (const QByteArray& text : {QByteArray("Arial"), QByteArray("Kept")}) {
+        u32(static_cast<quint32>(text.size()));
+        bytes.append(text);
+    }
+    u32(1);  // one font: Arial 10 pt, regular, black
+    u32(0);
+    u32(1000);
+    u8(0);
+    u32(0xFF000000u);
+    u32(1);  // one page: A4 landscape, 10 mm margins
+    for (const quint32 length : {210'000u, 297'000u}) {
+        u32(length);
+    }
+    u8(1);
+    for (int margin = 0; margin < 4; ++margin) {
+        u32(10'000);
+    }
+    u32(1);  // one text item with one line
+    u8(1);
+    for (const quint32 length : {0u, 0u, 50'000u, 5'000u}) {
+        u32(length);
+    }
+    u32(0);
+    u8(0);
+    u32(1);
+    u32(530);
+    u32(4'000);
+    u32(1);
+
+    const BuiltReport report = reportFromBytes(bytes);
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(pageTexts(report.page(0)), QStringList{"Kept"});
+    EXPECT_EQ(report.subject(), ReportSubject{});
 }
 
 TEST(ReportFile, anEmptyReportRoundTrips) {
@@ -83,16 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
                "The file is not a Clavix report"},
         Damage{"newer version",
                [](QByteArray bytes) {
-                   bytes[8] = 2;
+                   bytes[8] = 3;
                    return bytes;
                },
-               "The report was written in format 2, which this version of Clavix does not read"},
+               "The report was written in format 3, which this version of Clavix does not read"},
+        Damage{"version 0",
+               [](QByteArray bytes) {
+                   bytes[8] = 0;
+                   return bytes;
+               },
+               "The report was written in format 0, which this version of Clavix does not read"},
         Damage{"cut in its header", [](QByteArray bytes) { return bytes.left(12); },
                "The report is damaged: it ends too soon"},
         Damage{"cut short", [](QByteArray bytes) { return bytes.left(bytes.size() - 1); },
                "The report is damaged: a count larger than its data"},
         Damage{"cut in half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); },
-               "The report is damaged: it ends too soon"},
+               "The report is damaged: a count larger than its data"},
         Damage{"data after the end", [](QByteArray bytes) { return bytes + "x"; },
                "The report is damaged: more data after its last page"},
         Damage{"huge text count", [](QByteArray bytes) { return withU32(bytes, 10, 0xFFFFFFFFu); },
