@@ -92,6 +92,16 @@ TEST(ReportFile, aVersionOneFileReadsWithoutASubject) {
     EXPECT_EQ(report.subject(), ReportSubject{});
 }
 
+TEST(ReportFile, writesTheSubjectAsTheFormatsDocumentShowsIt) {
+    const QByteArray documented = QByteArray::fromHex(
+        "434c4156495852500200020000000e000000486172626f7572205374726565740200000031320000"
+        "0000000000000100000000000000");
+    BuiltReport report;
+    report.setSubject({QStringLiteral("Harbour Street"), QStringLiteral("12")});
+    EXPECT_EQ(reportBytes(report).toHex(), documented.toHex());
+    EXPECT_EQ(reportFromBytes(documented).subject(), report.subject());
+}
+
 TEST(ReportFile, anEmptyReportRoundTrips) {
     EXPECT_TRUE(reportFromBytes(reportBytes(BuiltReport())).isEmpty());
 }
