@@ -144,7 +144,8 @@ private:
     bool updatingControls_ = false;
     std::optional<PreviewTask> task_;
     int taskStepsDone_ = 0;
-    std::chrono::milliseconds taskSlice_{30};
+    // Short enough that the window answers within a tenth of a second on a busy machine.
+    std::chrono::milliseconds taskSlice_{20};
     QTimer* taskTimer_ = nullptr;
 };
 
