@@ -1,13 +1,22 @@
 // The printed report over a session's rows: the print command's copy, the build, one page's
-// layout, and the preview showing page 1, at 10 k and 100 k presses (about 3,600 pages).
+// layout, and the preview showing page 1, at 10 k and 100 k presses (about 3,600 pages); the
+// preview's find and PDF export, which run from its event loop, up to 1 M presses (35,715
+// pages), with the longest the window waited for its events between two slices of the work.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "BenchData.h"
+#include "FindBar.h"
 #include "LogGridEngine.h"
 #include "LogReport.h"
 #include "PageView.h"
@@ -84,6 +93,88 @@ void BM_ReportPreviewFirstPage(benchmark::State& state) {
     }
 }
 
+// Runs the preview's event loop until its task ends; the longest wait between two turns of the
+// loop, in milliseconds, is how long the window stood frozen.
+double runTask(clavix::ReportPreview& preview) {
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    qint64 longest = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout,
+                     [&] { longest = std::max(longest, sinceTurn.restart()); });
+    turn.start();
+    while (preview.taskRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return static_cast<double>(longest);
+}
+
+// A built report in a preview, looking for a text.
+class PreviewOfSession {
+public:
+    explicit PreviewOfSession(std::size_t rows) : report_(printedSession(rows)) {
+        report_.prepare();
+        preview_.resize(1920, 1080);
+        preview_.showPages();
+        preview_.show();
+    }
+
+    clavix::ReportPreview& preview() { return preview_; }
+    int pageCount() const { return report_.preparedPages().pageCount(); }
+    void find(const QString& text) {
+        preview_.firstPage();
+        preview_.findBar->textEdit()->setText(text);
+        preview_.findNext();
+    }
+
+private:
+    LogReport& report_;
+    clavix::ReportPreview preview_{report_};
+};
+
+// "Find" of a text no page shows: every page is looked at.
+void BM_ReportPreviewFindAbsent(benchmark::State& state) {
+    PreviewOfSession session(rowsOf(state));
+    double frozen = 0;
+    for (auto _ : state) {
+        session.find(QStringLiteral("No such button"));
+        frozen = std::max(frozen, runTask(session.preview()));
+    }
+    state.counters["pages"] = session.pageCount();
+    state.counters["longest_freeze_ms"] = frozen;
+}
+
+// From "Find" to the hit on the last page, the only one whose footer reads so.
+void BM_ReportPreviewFindOnLastPage(benchmark::State& state) {
+    PreviewOfSession session(rowsOf(state));
+    const QString lastFooter = QStringLiteral("Page %1 of %1").arg(session.pageCount());
+    double frozen = 0;
+    for (auto _ : state) {
+        session.find(lastFooter);
+        frozen = std::max(frozen, runTask(session.preview()));
+        if (!session.preview().currentHit() ||
+            session.preview().currentHit()->first != session.pageCount() - 1) {
+            state.SkipWithError("the last page's footer was not found");
+        }
+    }
+    state.counters["longest_freeze_ms"] = frozen;
+}
+
+// "Export PDF" of every page through the preview, to a file in the temporary folder.
+void BM_ReportPreviewExportPdf(benchmark::State& state) {
+    PreviewOfSession session(rowsOf(state));
+    const QString fileName = QDir::temp().filePath(QStringLiteral("clavix-bench-report.pdf"));
+    double frozen = 0;
+    for (auto _ : state) {
+        session.preview().exportPdfTo(fileName);
+        frozen = std::max(frozen, runTask(session.preview()));
+    }
+    QFile::remove(fileName);
+    state.counters["pages"] = session.pageCount();
+    state.counters["longest_freeze_ms"] = frozen;
+}
+
 void reportSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 }
@@ -94,3 +185,14 @@ BENCHMARK(BM_ReportPrintCopy)->Apply(reportSizes);
 BENCHMARK(BM_ReportBuild)->Apply(reportSizes);
 BENCHMARK(BM_ReportPageLayout)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportPreviewFirstPage)->Apply(reportSizes);
+BENCHMARK(BM_ReportPreviewFindAbsent)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPreviewFindOnLastPage)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPreviewExportPdf)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const clavix::BuiltReport again = clavix::reportFromBytes(clavix::reportBytes(report));
-    if (again.pageCount() != report.pageCount()) {
+    if (again.pageCount() != report.pageCount() || !(again.subject() == report.subject())) {
         std::abort();
     }
     QImage picture(60, 40, QImage::Format_RGB32);

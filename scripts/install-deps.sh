@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-tidy
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils poppler-utils
     fonts-liberation2 fonts-dejavu-core
     g++-mingw-w64-x86-64-posix wine64 googletest
     dpkg-dev lintian desktop-file-utils appstream qt6-l10n-tools

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -463,9 +464,15 @@ void TfrmMain::followSessionGrowth() {
 void TfrmMain::RzBitBtn1Click() {
     const LogGridEngine& view = *gridBTNLog->engine();
     repBTNLog_.FindObject(u"memoFilter")->text = view.filterDescription();
+    // A store's data folder has no location name: its folder's name stands in.
+    repBTNLog_.setSubject(
+        {comboLocations->isHidden() ? QDir::current().dirName() : comboLocations->text(),
+         comboLogFiles->text()});
     tables_.vtblPrint.Clear();
     tables_.vtblPrint.Open();
     appendVisibleDataRows(view, tables_.vtblPrint);
+    repBTNLog_.setNothingToPrint(nothingToPrintReason(
+        tables_.vtblBTN.RecordCount(), view.passingRecordCount(), tables_.vtblPrint.RecordCount()));
     ShowReport(repBTNLog_, this);
 }
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <variant>
 
 #include "AppFixture.h"
 #include "GridColumns.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "LogGridView.h"
+#include "PageView.h"
 #include "ReportPreview.h"
 
 namespace clavix {
@@ -27,6 +31,7 @@ public:
             if (preview != nullptr && preview->isVisible()) {
                 caption = preview->windowTitle();
                 status = preview->statusText();
+                emptyText = preview->pageView->emptyText();
                 maximised =
                     preview->isMaximized() || (preview->windowState() & Qt::WindowMaximized);
                 preview->reject();
@@ -37,6 +42,7 @@ public:
 
     QString caption;
     QString status;
+    QString emptyText;
     bool maximised = false;
 
 private:
@@ -97,6 +103,13 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
     EXPECT_EQ(closer.status, "Page 1 of 1");
     EXPECT_EQ(frmMain.report().FindObject(u"MEMOFILTER")->text, engine.filterDescription());
     EXPECT_TRUE(errorBoxes.shown().empty());
+    // Outside head-office mode the data folder's name says where the rows come from.
+    const PageContent page = frmMain.report().preparedPages().page(0);
+    const QString subject = QDir::current().dirName() + QStringLiteral(", Session No. 1");
+    EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), [&](const PageItem& item) {
+        const auto* text = std::get_if<TextItem>(&item);
+        return text != nullptr && !text->lines.empty() && text->lines[0].text == subject;
+    }));
 
     // Printing again replaces the rows.
     engine.setGrouping({});
@@ -106,18 +119,25 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
     EXPECT_EQ(frmMain.report().preparedPages().pageCount(), 1);
 }
 
-TEST_F(PrintCommandTest, withNoRowToPrintShowsAPreviewWithoutPagesAndNoMessage) {
+TEST_F(PrintCommandTest, withNoRowToPrintShowsAPreviewThatSaysWhy) {
     TfrmMain& frmMain = startWithSession();
-    frmMain.gridBTNLog->engine()->setFilter(
-        {GroupOperator::And,
-         {FilterCondition::compare(kPrompt, FilterOperator::Equal, Value::text("Nothing"))}});
+    LogGridEngine& engine = *frmMain.gridBTNLog->engine();
+    engine.setGrouping({kPosMode});
 
     const PreviewCloser closer;
+    frmMain.RzBitBtn1->click();
+    EXPECT_EQ(closer.emptyText, "No rows to print: every group is collapsed");
+
+    engine.setGrouping({});
+    engine.setFilter(
+        {GroupOperator::And,
+         {FilterCondition::compare(kPrompt, FilterOperator::Equal, Value::text("Nothing"))}});
     frmMain.RzBitBtn1->click();
 
     EXPECT_EQ(frmMain.tables().vtblPrint.RecordCount(), 0u);
     EXPECT_EQ(closer.caption, "Preview");
     EXPECT_EQ(closer.status, "No pages");
+    EXPECT_EQ(closer.emptyText, "No rows to print: no record passes the filter");
     EXPECT_TRUE(errorBoxes.shown().empty());
     EXPECT_TRUE(frmMain.report().preparedPages().isEmpty());
 }

@@ -53,10 +53,17 @@ Band reportTitleBand() {
 
     ReportObject filterCaption = text("Memo7", {0.00, 15.00, 25.00, 5.00}, "Applied Filter:");
     filterCaption.font.bold = true;
+
+    // What the printout is of, beside the filter line and as high as it, so that page 1 holds
+    // as many rows as before; a name too long for one line wraps rather than being lost.
+    ReportObject subject = text("memoSession", {140.00, 15.00, 137.00, 5.00}, "", Qt::AlignRight);
+    subject.font.bold = true;
+    subject.stretch = StretchMode::ActualHeight;
+    subject.expressions = false;
     return {QStringLiteral("ReportTitle1"),
             BandKind::ReportTitle,
             33.00,
-            {title, filterLine, filterCaption}};
+            {title, filterLine, filterCaption, subject}};
 }
 
 Band pageHeaderBand() {

@@ -1,15 +1,37 @@
 #include "BuiltReport.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace clavix {
 
-RowBand::RowBand(Band band, std::shared_ptr<const ReportRows> rows)
-    : band_(std::move(band)), rows_(std::move(rows)) {
+QString subjectLine(const ReportSubject& subject) {
+    QStringList parts;
+    if (!subject.location.isEmpty()) {
+        parts << subject.location;
+    }
+    if (!subject.session.isEmpty()) {
+        parts << QStringLiteral("Session No. ") + subject.session;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+RowBand::RowBand(Band band, std::shared_ptr<const ReportRows> rows, DateForm dateForm)
+    : band_(std::move(band)), dateForm_(std::move(dateForm)), rows_(std::move(rows)) {
     for (const ReportObject& object : band_.objects) {
         fields_.push_back(object.fieldAlias.isEmpty() ? -1 : rows_->fieldOf(object.fieldAlias));
     }
+}
+
+QString RowBand::textOf(std::size_t row, std::size_t objectIndex) const {
+    const int field = fields_[objectIndex];
+    if (rows_->isDate(field)) {
+        const std::optional<QDate> date = rows_->date(row, field);
+        return date ? dateForm_.text(*date) : QString();
+    }
+    return rows_->text(row, field);
 }
 
 void RowBand::appendRows(const RowRun& run, std::vector<PageItem>& items) const {
@@ -25,13 +47,31 @@ void RowBand::appendRows(const RowRun& run, std::vector<PageItem>& items) const 
                 box = QRectF(0, top, run.width, band_.height);
             }
             if (object.kind == ObjectKind::Text) {
-                items.emplace_back(
-                    layOutText(object, box, rows_->text(row, fields_[at]), measures_));
+                items.emplace_back(layOutText(object, box, textOf(row, at), measures_));
             } else if (object.fillsBand && shaded) {
                 items.emplace_back(RectItem{toMicrometreGrid(box), cl3DLight, clNone, 0.0});
             }
         }
     }
+}
+
+bool RowBand::holds(const RowRun& run, const QString& text, Qt::CaseSensitivity sensitivity) const {
+    for (std::size_t row = run.first; row < run.first + run.count; ++row) {
+        for (std::size_t at = 0; at < band_.objects.size(); ++at) {
+            if (band_.objects[at].kind != ObjectKind::Text) {
+                continue;
+            }
+            QString shown = textOf(row, at);
+            // Layout drops carriage returns, which can join what they part.
+            if (shown.contains(QLatin1Char('\r'))) {
+                shown.remove(QLatin1Char('\r'));
+            }
+            if (shown.contains(text, sensitivity)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 BuiltReport::BuiltReport(std::vector<BuiltPage> pages, std::shared_ptr<const RowBand> rowBand)
@@ -59,6 +99,23 @@ PageContent BuiltReport::page(int index) const {
 
 const PageSettings& BuiltReport::pageSettings(int index) const {
     return checkedPage(index).settings;
+}
+
+bool BuiltReport::mayShow(int index, const QString& text, Qt::CaseSensitivity sensitivity) const {
+    const BuiltPage& built = checkedPage(index);
+    const auto showsIn = [&](const std::vector<PageItem>& items) {
+        return std::any_of(items.begin(), items.end(), [&](const PageItem& item) {
+            const auto* textItem = std::get_if<TextItem>(&item);
+            return textItem != nullptr &&
+                   std::any_of(
+                       textItem->lines.begin(), textItem->lines.end(),
+                       [&](const TextLine& line) { return line.text.contains(text, sensitivity); });
+        });
+    };
+    return std::any_of(built.sharedItems.begin(), built.sharedItems.end(),
+                       [&](const auto& shared) { return showsIn(*shared); }) ||
+           showsIn(built.items) ||
+           (rowBand_ && built.rows.count > 0 && rowBand_->holds(built.rows, text, sensitivity));
 }
 
 void BuiltReport::setPageSettings(int index, const PageSettings& settings) {

@@ -15,15 +15,38 @@ void LogReport::clear() {
 
 void LogReport::prepare(const QDateTime& started) {
     pages_ = buildReport(template_, rows_, started);
+    pages_.setSubject(subject_);
+}
+
+void LogReport::setSubject(ReportSubject subject) {
+    subject_ = std::move(subject);
+    if (ReportObject* line = FindObject(u"memoSession")) {
+        line->text = subjectLine(subject_);
+    }
 }
 
 void LogReport::setPreparedPages(BuiltReport pages) {
     pages_ = std::move(pages);
+    nothingToPrint_.clear();
 }
 
 void LogReport::setAllPageSettings(const PageSettings& settings) {
     template_.page = settings;
     prepare();
+}
+
+QString nothingToPrintReason(std::size_t sessionRecords, std::size_t passingRecords,
+                             std::size_t printedRows) {
+    if (printedRows > 0) {
+        return {};
+    }
+    if (sessionRecords == 0) {
+        return QStringLiteral("No rows to print: the session has no records");
+    }
+    if (passingRecords == 0) {
+        return QStringLiteral("No rows to print: no record passes the filter");
+    }
+    return QStringLiteral("No rows to print: every group is collapsed");
 }
 
 }  // namespace clavix

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <memory>
 
 #include "BuiltReport.h"
@@ -34,10 +36,27 @@ public:
     // built again.
     void setAllPageSettings(const PageSettings& settings);
 
+    // Where the rows come from: printed on page 1 ("memoSession") and kept with the pages
+    // of every later build.
+    void setSubject(ReportSubject subject);
+
+    // Why the print table is empty, for the preview to say in place of pages; empty when it
+    // is not. Set by the print command; an opened report file has none.
+    const QString& nothingToPrint() const { return nothingToPrint_; }
+    void setNothingToPrint(QString why) { nothingToPrint_ = std::move(why); }
+
 private:
     ReportTemplate template_;
     std::shared_ptr<const ReportRows> rows_;
     BuiltReport pages_;
+    QString nothingToPrint_;
+    ReportSubject subject_;
 };
+
+// Why a print shows no row, as the preview and clavix-dbf say it: the session has no record,
+// or the filter passes none, or every record passing it is in a collapsed group. Empty when
+// rows print.
+QString nothingToPrintReason(std::size_t sessionRecords, std::size_t passingRecords,
+                             std::size_t printedRows);
 
 }  // namespace clavix

@@ -1,10 +1,6 @@
 #include "PdfExport.h"
 
-#include <QPdfWriter>
 #include <stdexcept>
-
-#include "ReportPainter.h"
-#include "SafeSaveFile.h"
 
 namespace clavix {
 
@@ -14,19 +10,30 @@ constexpr int kPdfDotsPerInch = 1200;
 
 }  // namespace
 
-void exportPdf(const BuiltReport& report, const QString& fileName) {
+PdfExport::PdfExport(const BuiltReport& report, const QString& fileName)
+    : file_(fileName), writer_(&file_.device()) {
     if (report.isEmpty()) {
         throw std::runtime_error("The report has no page to export");
     }
-    SafeSaveFile file(fileName);
-    {
-        QPdfWriter writer(&file.device());
-        writer.setResolution(kPdfDotsPerInch);
-        writer.setTitle(QStringLiteral("Clavix"));
-        writer.setCreator(QStringLiteral("Clavix"));
-        paintPages(writer, report, 0, report.pageCount() - 1);
+    writer_.setResolution(kPdfDotsPerInch);
+    const QString subject = subjectLine(report.subject());
+    writer_.setTitle(subject.isEmpty() ? QStringLiteral("Clavix")
+                                       : QStringLiteral("Clavix: ") + subject);
+    writer_.setCreator(QStringLiteral("Clavix"));
+    painter_.emplace(writer_, report, 0, report.pageCount() - 1);
+}
+
+void PdfExport::commit() {
+    painter_->finish();
+    file_.commit();
+}
+
+void exportPdf(const BuiltReport& report, const QString& fileName) {
+    PdfExport pdf(report, fileName);
+    while (!pdf.done()) {
+        pdf.writeNextPage();
     }
-    file.commit();
+    pdf.commit();
 }
 
 }  // namespace clavix

@@ -157,6 +157,27 @@ private:
     std::map<std::pair<const Band*, double>, PlacedBand> placedBands_;
 };
 
+// The boxes that print dates: the data band's date fields and the texts that print "[Date]".
+std::vector<DateBox> dateBoxes(const ReportTemplate& report, const ReportRows& rows,
+                               TextMeasures& measures) {
+    std::vector<DateBox> boxes;
+    for (const Band& band : report.bands) {
+        for (const ReportObject& object : band.objects) {
+            const bool printsDate =
+                object.kind == ObjectKind::Text &&
+                (object.fieldAlias.isEmpty()
+                     ? object.expressions && object.text.contains(QLatin1String("[Date]"))
+                     : band.kind == BandKind::MasterData &&
+                           rows.isDate(rows.fieldOf(object.fieldAlias)));
+            if (printsDate) {
+                boxes.push_back(
+                    {&measures.of(object.font), object.geometry.width() - 2 * object.insetX});
+            }
+        }
+    }
+    return boxes;
+}
+
 const ReportObject* rowBackground(const Band& band) {
     const auto found = std::find_if(band.objects.begin(), band.objects.end(),
                                     [](const ReportObject& object) { return object.fillsBand; });
@@ -194,8 +215,11 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
         return {};
     }
 
-    PageBuilder builder(report, {QLocale().toString(started.date(), QLocale::ShortFormat),
-                                 longTimeText(started.time()), 0, 0});
+    TextMeasures dateMeasures;
+    const DateForm dateForm =
+        fittingDateForm(QLocale(), dateBoxes(report, *rows, dateMeasures), started.date().year());
+    PageBuilder builder(report,
+                        {dateForm.text(started.date()), longTimeText(started.time()), 0, 0});
     const double footerTop =
         builder.settings().printableArea().height() - (footer ? footer->height : 0.0);
     std::vector<BuiltPage> pages;
@@ -233,7 +257,8 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
                           pages[static_cast<std::size_t>(page)]);
         }
     }
-    return BuiltReport(std::move(pages), std::make_shared<RowBand>(*data, std::move(rows)));
+    return BuiltReport(std::move(pages),
+                       std::make_shared<RowBand>(*data, std::move(rows), dateForm));
 }
 
 }  // namespace clavix

@@ -13,7 +13,8 @@ namespace clavix {
 // with the page header; a data row goes on the page while it fits above the page footer, which
 // closes every page at the bottom of the printable area. No rows give no page at all. The
 // data band's background script runs before every row, from the template's colour on; the
-// footer's "[Date]" and "[Time]" print when the build started, "[Page#]" and "[TotalPages#]"
+// footer's "[Date]" and "[Time]" print when the build started, dates in one form that fits
+// every box that prints one (fittingDateForm), "[Page#]" and "[TotalPages#]"
 // the page's number and the page count.
 BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const ReportRows> rows,
                         const QDateTime& started);

@@ -294,6 +294,8 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
 
 QByteArray reportBytes(const BuiltReport& report) {
     Dictionary dictionary;
+    const quint32 location = dictionary.text(report.subject().location);
+    const quint32 session = dictionary.text(report.subject().session);
     ByteWriter pages;
     pages.u32(static_cast<quint32>(report.pageCount()));
     for (int index = 0; index < report.pageCount(); ++index) {
@@ -308,6 +310,8 @@ QByteArray reportBytes(const BuiltReport& report) {
     out.raw(QByteArray(kMagic, kMagicSize));
     out.u16(kReportFormatVersion);
     dictionary.write(out);
+    out.u32(location);
+    out.u32(session);
     out.raw(pages.take());
     return out.take();
 }
@@ -318,7 +322,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     }
     ByteReader in(bytes, kMagicSize);
     const quint16 version = in.u16();
-    if (version != kReportFormatVersion) {
+    if (version < kOldestReportFormatVersion || version > kReportFormatVersion) {
         throw ReportFileError("The report was written in format " + std::to_string(version) +
                               ", which this version of Clavix does not read");
     }
@@ -345,6 +349,11 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
         font.bold = in.u8() != 0;
         font.colour = in.colour();
     }
+    ReportSubject subject;
+    if (version >= 2) {
+        subject.location = texts[in.index(texts.size())];
+        subject.session = texts[in.index(texts.size())];
+    }
     const quint32 pageCount = in.count(29);
     if (pageCount > kMostPages) {
         throw in.beyondBounds("more than " + std::to_string(kMostPages) + " pages");
@@ -366,7 +375,9 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     if (in.remaining() != 0) {
         throw in.damagedFromHere("more data after its last page");
     }
-    return BuiltReport(std::move(pages), nullptr);
+    BuiltReport report(std::move(pages), nullptr);
+    report.setSubject(std::move(subject));
+    return report;
 }
 
 void saveReport(const BuiltReport& report, const QString& fileName) {

@@ -18,7 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr quint16 kReportFormatVersion = 1;
+// Version 2 adds what the report is of (its subject); version 1 files still read, without one.
+inline constexpr quint16 kReportFormatVersion = 2;
+inline constexpr quint16 kOldestReportFormatVersion = 1;
 
 QByteArray reportBytes(const BuiltReport& report);
 // Throws ReportFileError for anything but a whole, sound report of a known version.

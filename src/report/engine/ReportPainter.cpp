@@ -85,33 +85,58 @@ void paintPage(QPainter& painter, const PageContent& page, double pixelsPerMilli
     painter.restore();
 }
 
-void paintPages(QPagedPaintDevice& device, const BuiltReport& report, int first, int last,
-                int copies) {
-    if (first < 0 || last >= report.pageCount() || first > last) {
+SheetPainter::SheetPainter(QPagedPaintDevice& device, const BuiltReport& report, int first,
+                           int last, int copies)
+    : device_(device),
+      report_(report),
+      first_(first),
+      pagesPerCopy_(last - first + 1),
+      sheetCount_(pagesPerCopy_ * copies),
+      scale_(0.0) {
+    if (first < 0 || last >= report.pageCount() || first > last || copies < 1) {
         throw std::out_of_range("No such pages in the report");
     }
-    device.setPageLayout(report.pageSettings(first).paperLayout());
-    QPainter painter;
-    if (!painter.begin(&device)) {
+    device_.setPageLayout(report_.pageSettings(first).paperLayout());
+    if (!painter_.begin(&device_)) {
         throw std::runtime_error("Cannot start printing");
     }
-    const double scale = device.logicalDpiX() / kMillimetresPerInch;
-    bool firstSheet = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int index = first; index <= last; ++index) {
-            if (!firstSheet) {
-                device.setPageLayout(report.pageSettings(index).paperLayout());
-                if (!device.newPage()) {
-                    throw std::runtime_error("Cannot start a new page");
-                }
-            }
-            firstSheet = false;
-            paintPage(painter, report.page(index), scale);
+    scale_ = device_.logicalDpiX() / kMillimetresPerInch;
+}
+
+SheetPainter::~SheetPainter() {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+}
+
+void SheetPainter::paintNextSheet() {
+    if (done()) {
+        return;
+    }
+    const int index = first_ + sheetsDone_ % pagesPerCopy_;
+    if (sheetsDone_ > 0) {
+        device_.setPageLayout(report_.pageSettings(index).paperLayout());
+        if (!device_.newPage()) {
+            throw std::runtime_error("Cannot start a new page");
         }
     }
-    if (!painter.end()) {
+    paintPage(painter_, report_.page(index), scale_);
+    ++sheetsDone_;
+}
+
+void SheetPainter::finish() {
+    if (!painter_.end()) {
         throw std::runtime_error("Cannot finish printing");
     }
+}
+
+void paintPages(QPagedPaintDevice& device, const BuiltReport& report, int first, int last,
+                int copies) {
+    SheetPainter painter(device, report, first, last, copies);
+    while (!painter.done()) {
+        painter.paintNextSheet();
+    }
+    painter.finish();
 }
 
 }  // namespace clavix

@@ -30,4 +30,17 @@ QString TableRows::text(std::size_t row, int field) const {
     return displayText(table_.column(field), row);
 }
 
+bool TableRows::isDate(int field) const {
+    return field >= 0 && field < table_.fieldCount() &&
+           table_.column(field).kind() == FieldKind::Date;
+}
+
+std::optional<QDate> TableRows::date(std::size_t row, int field) const {
+    if (!isDate(field) || row >= table_.RecordCount() || table_.column(field).isNull(row)) {
+        return std::nullopt;
+    }
+    const Date date = table_.column(field).date(row);
+    return QDate(date.year(), date.month(), date.day());
+}
+
 }  // namespace clavix

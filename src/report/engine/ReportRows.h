@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace clavix {
@@ -17,6 +19,10 @@ public:
     virtual int fieldOf(const QString& alias) const = 0;
     // A field's display text; empty for field -1 and for a row that is no longer there.
     virtual QString text(std::size_t row, int field) const = 0;
+    // Whether a field holds dates, which the report prints in a form that fits their box.
+    virtual bool isDate(int field) const = 0;
+    // A date field's value; nothing for a null and for a row that is no longer there.
+    virtual std::optional<QDate> date(std::size_t row, int field) const = 0;
 };
 
 // A working table under its field aliases ("FIELD=Alias"), read where it stands: the built
@@ -28,6 +34,8 @@ public:
     std::size_t rowCount() const override;
     int fieldOf(const QString& alias) const override;
     QString text(std::size_t row, int field) const override;
+    bool isDate(int field) const override;
+    std::optional<QDate> date(std::size_t row, int field) const override;
 
 private:
     const WorkingTable& table_;

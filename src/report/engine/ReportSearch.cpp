@@ -1,5 +1,6 @@
 #include "ReportSearch.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace clavix {
@@ -24,6 +25,46 @@ std::vector<TextHit> findText(const PageContent& page, const QString& text,
         }
     }
     return hits;
+}
+
+ReportFinder::ReportFinder(const BuiltReport& report, QString text, Qt::CaseSensitivity sensitivity,
+                           bool forward, int startPage, std::optional<PageHit> from)
+    : report_(report),
+      text_(std::move(text)),
+      sensitivity_(sensitivity),
+      forward_(forward),
+      start_(from ? from->first : startPage),
+      from_(std::move(from)),
+      stepCount_(report.isEmpty() || text_.isEmpty() ? 0 : report.pageCount() + 1) {}
+
+void ReportFinder::step() {
+    if (done()) {
+        return;
+    }
+    const int count = report_.pageCount();
+    const int step = step_++;
+    // The start page's hits past the current one first, then the other pages round to the
+    // start page's hits before it; from the top of a page, that page is looked at once.
+    if (step == count && !from_) {
+        return;
+    }
+    const int page = forward_ ? (start_ + step) % count : (start_ - step % count + count) % count;
+    if (!report_.mayShow(page, text_, sensitivity_)) {
+        return;
+    }
+    const std::vector<TextHit> hits = findText(report_.page(page), text_, sensitivity_);
+    auto from = hits.begin();
+    auto to = hits.end();
+    if (from_ && (step == 0 || step == count)) {
+        const auto current = std::find(hits.begin(), hits.end(), from_->second);
+        const bool after = (step == 0) == forward_;
+        if (current != hits.end()) {
+            (after ? from : to) = after ? current + 1 : current;
+        }
+    }
+    if (from < to) {
+        hit_ = PageHit(page, forward_ ? *from : *(to - 1));
+    }
 }
 
 QRectF hitArea(const PageContent& page, const TextHit& hit, TextMeasures& measures) {

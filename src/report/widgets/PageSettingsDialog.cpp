@@ -1,5 +1,6 @@
 #include "PageSettingsDialog.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -9,6 +10,8 @@
 #include <QPageSize>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace clavix {
 
@@ -45,11 +48,26 @@ PageSettingsDialog::PageSettingsDialog(const PageSettings& settings, QWidget* pa
     const QPageSize current(settings.paperSize, QPageSize::Millimeter, QString(),
                             QPageSize::FuzzyMatch);
     for (const QPageSize::PageSizeId id : kPapers) {
-        paper_->addItem(QPageSize::name(id), static_cast<int>(id));
+        paper_->addItem(QPageSize::name(id), QPageSize(id).size(QPageSize::Millimeter));
         if (current.id() == id) {
             paper_->setCurrentIndex(paper_->count() - 1);
         }
     }
+    // A paper of none of the listed sizes (from an opened report) is offered as it is.
+    if (!std::count(std::begin(kPapers), std::end(kPapers), current.id())) {
+        paper_->addItem(tr("%1 x %2 mm")
+                            .arg(settings.paperSize.width(), 0, 'f', 1)
+                            .arg(settings.paperSize.height(), 0, 'f', 1),
+                        settings.paperSize);
+        paper_->setCurrentIndex(paper_->count() - 1);
+    }
+    // Radio buttons of one parent exclude each other unless grouped.
+    auto* orientationGroup = new QButtonGroup(this);
+    orientationGroup->addButton(portrait_);
+    orientationGroup->addButton(landscape_);
+    auto* scopeGroup = new QButtonGroup(this);
+    scopeGroup->addButton(pageInView_);
+    scopeGroup->addButton(allPages_);
     (settings.orientation == QPageLayout::Portrait ? portrait_ : landscape_)->setChecked(true);
     pageInView_->setChecked(true);
 
@@ -78,8 +96,7 @@ PageSettingsDialog::PageSettingsDialog(const PageSettings& settings, QWidget* pa
 
 PageSettings PageSettingsDialog::settings() const {
     PageSettings settings;
-    const auto id = static_cast<QPageSize::PageSizeId>(paper_->currentData().toInt());
-    settings.paperSize = QPageSize(id).size(QPageSize::Millimeter);
+    settings.paperSize = paper_->currentData().toSizeF();
     settings.orientation = portrait_->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
     settings.margins = QMarginsF(left_->value(), top_->value(), right_->value(), bottom_->value());
     return settings;

@@ -11,7 +11,8 @@ class QRadioButton;
 namespace clavix {
 
 // The preview's page settings: paper size, orientation and margins, for the page in view or
-// for all pages.
+// for all pages. It opens showing the settings it is given; orientation and the pages it
+// applies to are two choices of their own.
 class PageSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -23,7 +24,10 @@ public:
 
     QComboBox* paper() const { return paper_; }
     QRadioButton* portrait() const { return portrait_; }
+    QRadioButton* landscape() const { return landscape_; }
+    QRadioButton* pageInView() const { return pageInView_; }
     QRadioButton* allPages() const { return allPages_; }
+    QDoubleSpinBox* leftMargin() const { return left_; }
 
 private:
     QComboBox* paper_;

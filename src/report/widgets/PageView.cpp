@@ -160,6 +160,12 @@ const PageContent& PageView::page(int index) {
     return recentPages_.front().second;
 }
 
+void PageView::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    setAccessibleDescription(text);
+    viewport()->update();
+}
+
 void PageView::setSearchText(const QString& text, Qt::CaseSensitivity sensitivity) {
     searchText_ = text;
     sensitivity_ = sensitivity;
@@ -202,6 +208,14 @@ void PageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), kDesk);
     if (report_ == nullptr || pageTops_.empty()) {
+        if (!emptyText_.isEmpty()) {
+            QFont font = painter.font();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(viewport()->rect().adjusted(kGap, kGap, -kGap, -kGap),
+                             Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+        }
         return;
     }
     const int top = verticalScrollBar()->value();

@@ -41,6 +41,10 @@ public:
     // Scrolls to the hit and marks it; nothing to forget it.
     void setCurrentHit(std::optional<std::pair<int, TextHit>> hit);
 
+    // What the page area says when there are no pages; nothing for an empty text.
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
+
     // A page's content, laid out once while it stays among the recently shown.
     const PageContent& page(int index);
 
@@ -74,6 +78,7 @@ private:
     Qt::CaseSensitivity sensitivity_ = Qt::CaseInsensitive;
     std::optional<std::pair<int, TextHit>> currentHit_;
     TextMeasures measures_;
+    QString emptyText_;
 };
 
 }  // namespace clavix

@@ -2,16 +2,22 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPrinter>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -59,6 +65,7 @@ ReportPreview::ReportPreview(LogReport& report, QWidget* parent)
     statusBar = new QStatusBar(this);
     pageStatus = new QLabel(this);
     statusBar->addPermanentWidget(pageStatus);
+    createTaskControls();
     createToolBar();
     createSidePane();
 
@@ -153,6 +160,89 @@ void ReportPreview::createToolBar() {
     connect(actionClose, &QAction::triggered, this, &QDialog::reject);
 }
 
+void ReportPreview::createTaskControls() {
+    taskLabel = new QLabel(this);
+    progressBar = new QProgressBar(this);
+    progressBar->setAccessibleName(tr("Progress"));
+    progressBar->setMaximumWidth(240);
+    cancelButton = new QToolButton(this);
+    cancelButton->setText(tr("Cancel"));
+    cancelButton->setToolTip(tr("Cancel (Esc)"));
+    // Permanent widgets, so that a status message does not hide them.
+    statusBar->insertPermanentWidget(0, taskLabel);
+    statusBar->insertPermanentWidget(1, progressBar);
+    statusBar->insertPermanentWidget(2, cancelButton);
+    for (QWidget* control : {static_cast<QWidget*>(taskLabel), static_cast<QWidget*>(progressBar),
+                             static_cast<QWidget*>(cancelButton)}) {
+        control->hide();
+    }
+    connect(cancelButton, &QToolButton::clicked, this, [this] { cancelTask(); });
+    taskTimer_ = new QTimer(this);
+    taskTimer_->setInterval(0);
+    connect(taskTimer_, &QTimer::timeout, this, [this] { runHandler([this] { runTaskSlice(); }); });
+}
+
+void ReportPreview::startTask(PreviewTask task) {
+    task_ = std::move(task);
+    taskStepsDone_ = 0;
+    taskLabel->setText(task_->label);
+    progressBar->setRange(0, std::max(1, task_->stepCount));
+    progressBar->setValue(0);
+    taskLabel->show();
+    progressBar->show();
+    cancelButton->show();
+    updatePageControls();
+    taskTimer_->start();
+}
+
+void ReportPreview::runTaskSlice() {
+    if (!task_) {
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true;
+    try {
+        do {
+            more = task_->step();
+            ++taskStepsDone_;
+        } while (more && std::chrono::milliseconds(slice.elapsed()) < taskSlice_);
+    } catch (...) {
+        cancelTask();
+        throw;
+    }
+    progressBar->setValue(std::min(taskStepsDone_, progressBar->maximum()));
+    if (!more) {
+        const std::function<void()> finish = std::move(task_->finish);
+        endTask();
+        if (finish) {
+            finish();
+        }
+    }
+}
+
+void ReportPreview::cancelTask() {
+    if (!task_) {
+        return;
+    }
+    const std::function<void()> cancel = std::move(task_->cancel);
+    if (cancel) {
+        cancel();
+    }
+    endTask();
+}
+
+// Drops the task, and with it what it holds open (a PDF not committed, a print run).
+void ReportPreview::endTask() {
+    taskTimer_->stop();
+    task_.reset();
+    for (QWidget* control : {static_cast<QWidget*>(taskLabel), static_cast<QWidget*>(progressBar),
+                             static_cast<QWidget*>(cancelButton)}) {
+        control->hide();
+    }
+    updatePageControls();
+}
+
 void ReportPreview::createSidePane() {
     sidePane = new QStackedWidget(this);
     outline = new QTreeWidget(sidePane);
@@ -195,9 +285,12 @@ void ReportPreview::showPages() {
 }
 
 void ReportPreview::pagesChanged() {
+    // A task reads the pages that are about to go.
+    cancelTask();
     const BuiltReport* pages = &report_.preparedPages();
     currentHit_.reset();
     pageView->setReport(pages);
+    pageView->setEmptyText(pages->isEmpty() ? report_.nothingToPrint() : QString());
     thumbnailModel_->setReport(pages);
     pageView->setSearchText(findBar->text(), findBar->sensitivity());
     updatePageControls();
@@ -207,10 +300,14 @@ void ReportPreview::pagesChanged() {
 void ReportPreview::updatePageControls() {
     const int count = report_.preparedPages().pageCount();
     const bool anyPage = count > 0;
-    for (QAction* action : {actionPrint, actionSave, actionExportPdf, actionFind,
-                            actionPageSettings, actionFirst, actionPrior, actionNext, actionLast}) {
+    for (QAction* action : {actionFind, actionFirst, actionPrior, actionNext, actionLast}) {
         action->setEnabled(anyPage);
     }
+    // What would replace or read the pages waits for the running task.
+    for (QAction* action : {actionPrint, actionSave, actionExportPdf, actionPageSettings}) {
+        action->setEnabled(anyPage && !taskRunning());
+    }
+    actionOpen->setEnabled(!taskRunning());
     updatingControls_ = true;
     pageNumber->setEnabled(anyPage);
     pageNumber->setRange(anyPage ? 1 : 0, count);
@@ -254,9 +351,27 @@ void ReportPreview::lastPage() {
 }
 
 void ReportPreview::printPages() {
-    if (!report_.preparedPages().isEmpty()) {
-        printWithDialog(report_.preparedPages(), currentPage(), this);
+    const BuiltReport& pages = report_.preparedPages();
+    if (pages.isEmpty() || taskRunning()) {
+        return;
     }
+    // The sheets go before the printer they draw on.
+    struct PrintRun {
+        std::unique_ptr<QPrinter> printer;
+        std::unique_ptr<SheetPainter> sheets;
+    };
+    auto run = std::make_shared<PrintRun>();
+    run->printer = askPrinter(pages, currentPage(), this);
+    if (!run->printer) {
+        return;
+    }
+    run->sheets = startPrinting(*run->printer, pages, currentPage());
+    startTask({tr("Printing"), run->sheets->sheetCount(),
+               [run] {
+                   run->sheets->paintNextSheet();
+                   return !run->sheets->done();
+               },
+               [run] { run->sheets->finish(); }, [run] { run->printer->abort(); }});
 }
 
 void ReportPreview::openReportFile() {
@@ -279,6 +394,9 @@ QString ReportPreview::askSaveFileName(const QString& title, const QString& filt
 }
 
 void ReportPreview::openReportFrom(const QString& fileName) {
+    if (taskRunning()) {
+        return;
+    }
     statusBar->showMessage(tr("Opening %1...").arg(fileName));
     const auto clearStatus = qScopeGuard([this] { statusBar->clearMessage(); });
     BuiltReport opened = openReportWhileLive(fileName, *this);
@@ -305,7 +423,18 @@ void ReportPreview::exportPdfFile() {
 }
 
 void ReportPreview::exportPdfTo(const QString& fileName) {
-    exportPdf(report_.preparedPages(), fileName);
+    if (taskRunning()) {
+        return;
+    }
+    auto pdf = std::make_shared<PdfExport>(report_.preparedPages(), fileName);
+    startTask({tr("Exporting PDF"),
+               pdf->pageCount(),
+               [pdf] {
+                   pdf->writeNextPage();
+                   return !pdf->done();
+               },
+               [pdf] { pdf->commit(); },
+               {}});
 }
 
 void ReportPreview::showFindBar() {
@@ -313,6 +442,7 @@ void ReportPreview::showFindBar() {
 }
 
 void ReportPreview::searchChanged() {
+    cancelTask();
     currentHit_.reset();
     pageView->setSearchText(findBar->text(), findBar->sensitivity());
 }
@@ -328,36 +458,27 @@ void ReportPreview::findPrevious() {
 void ReportPreview::find(bool forward) {
     const BuiltReport& pages = report_.preparedPages();
     const QString text = findBar->text();
-    if (pages.isEmpty() || text.isEmpty()) {
+    if (pages.isEmpty() || text.isEmpty() || taskRunning()) {
         return;
     }
-    const int count = pages.pageCount();
-    const int start = currentHit_ ? currentHit_->first : currentPage();
-    // The start page's hits past the current one first, then the other pages round to the
-    // start page's hits before it.
-    for (int step = 0; step <= count; ++step) {
-        const int page = forward ? (start + step) % count : (start - step % count + count) % count;
-        const std::vector<TextHit> hits =
-            findText(pageView->page(page), text, findBar->sensitivity());
-        auto from = hits.begin();
-        auto to = hits.end();
-        if (currentHit_ && (step == 0 || step == count)) {
-            const auto current = std::find(hits.begin(), hits.end(), currentHit_->second);
-            const bool after = (step == 0) == forward;
-            if (current != hits.end()) {
-                (after ? from : to) = after ? current + 1 : current;
-            }
-        } else if (step == count) {
-            break;
-        }
-        if (from < to) {
-            currentHit_ = std::make_pair(page, forward ? *from : *(to - 1));
-            pageView->setCurrentHit(currentHit_);
-            updatePageControls();
-            return;
-        }
-    }
-    statusBar->showMessage(tr("\"%1\" not found").arg(text), 4000);
+    auto finder = std::make_shared<ReportFinder>(pages, text, findBar->sensitivity(), forward,
+                                                 currentPage(), currentHit_);
+    startTask({tr("Finding \"%1\"").arg(text),
+               finder->stepCount(),
+               [finder] {
+                   finder->step();
+                   return !finder->done();
+               },
+               [this, finder, text] {
+                   if (!finder->hit()) {
+                       statusBar->showMessage(tr("\"%1\" not found").arg(text), 4000);
+                       return;
+                   }
+                   currentHit_ = finder->hit();
+                   pageView->setCurrentHit(currentHit_);
+                   updatePageControls();
+               },
+               {}});
 }
 
 void ReportPreview::zoomIn() {
@@ -411,8 +532,34 @@ void ReportPreview::toggleFullScreen() {
     actionFullScreen->setChecked(isFullScreen());
 }
 
+void ReportPreview::stepBack() {
+    if (taskRunning()) {
+        cancelTask();
+    } else if (findBar->isVisible()) {
+        findBar->hide();
+        pageView->setFocus();
+    } else if (isFullScreen()) {
+        toggleFullScreen();
+    } else {
+        reject();
+    }
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        stepBack();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ReportPreview::done(int result) {
+    cancelTask();
+    QDialog::done(result);
+}
+
 void ReportPreview::editPageSettings() {
-    if (report_.preparedPages().isEmpty()) {
+    if (report_.preparedPages().isEmpty() || taskRunning()) {
         return;
     }
     PageSettingsDialog dialog(report_.preparedPages().pageSettings(currentPage()), this);
@@ -426,6 +573,7 @@ void ReportPreview::applyPageSettings(const PageSettings& settings, bool allPage
     if (area.width() < kSmallestPrintableArea || area.height() < kSmallestPrintableArea) {
         throw std::invalid_argument("The margins leave too little room on the page");
     }
+    cancelTask();
     if (allPages) {
         report_.setAllPageSettings(settings);
         pagesChanged();

@@ -1,19 +1,24 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
 #include <optional>
 #include <utility>
 
+#include "PreviewTask.h"
 #include "ReportSearch.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QListView;
+class QProgressBar;
 class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
+class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 
 namespace clavix {
@@ -27,6 +32,9 @@ struct PageSettings;
 // The report's preview window, "Preview": the pages at 100 %, and the commands to print, open,
 // save and export them, find text, zoom, show the outline or thumbnails, change the page
 // settings and move between pages. A status bar shows the page in view and the page count.
+// Find, PDF export and printing run a step at a time from the event loop, with a progress bar
+// and Cancel, so that the window stays live; Esc steps back one level: it cancels such a
+// command, else closes the find bar, else leaves full screen, else closes the window.
 class ReportPreview : public QDialog {
     Q_OBJECT
 
@@ -37,7 +45,9 @@ public:
     void showPages();
 
     // Commands. Those that ask for a file name or a printer do so in a dialog first; the
-    // file commands also take the name directly. Errors leave the pages as they were.
+    // file commands also take the name directly. Errors leave the pages as they were. Find,
+    // export and print start a task and return; one task runs at a time, and finding while
+    // one runs does nothing.
     void printPages();
     void openReportFile();
     void openReportFrom(const QString& fileName);
@@ -58,6 +68,14 @@ public:
     void priorPage();
     void nextPage();
     void lastPage();
+    void stepBack();
+
+    // The running find, export or print: stopped at once, leaving the pages, the hit and any
+    // file as they were.
+    bool taskRunning() const { return task_.has_value(); }
+    void cancelTask();
+    // How long a task works before the window handles its events again; zero for one step.
+    void setTaskSlice(std::chrono::milliseconds slice) { taskSlice_ = slice; }
 
     int currentPage() const;
     QString statusText() const;
@@ -75,6 +93,9 @@ public:
     FindBar* findBar = nullptr;
     QStatusBar* statusBar = nullptr;
     QLabel* pageStatus = nullptr;
+    QLabel* taskLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QToolButton* cancelButton = nullptr;
 
     QAction* actionPrint = nullptr;
     QAction* actionOpen = nullptr;
@@ -93,6 +114,11 @@ public:
     QAction* actionLast = nullptr;
     QAction* actionClose = nullptr;
 
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (ReportPreview::*command)());
@@ -107,11 +133,20 @@ private:
     void showZoom();
     void searchChanged();
     void find(bool forward);
+    void createTaskControls();
+    void startTask(PreviewTask task);
+    void runTaskSlice();
+    void endTask();
 
     LogReport& report_;
     ThumbnailModel* thumbnailModel_ = nullptr;
     std::optional<std::pair<int, TextHit>> currentHit_;
     bool updatingControls_ = false;
+    std::optional<PreviewTask> task_;
+    int taskStepsDone_ = 0;
+    // Short enough that the window answers within a tenth of a second on a busy machine.
+    std::chrono::milliseconds taskSlice_{20};
+    QTimer* taskTimer_ = nullptr;
 };
 
 // The print command's "show report, clearing the last one": discards the last build, opens

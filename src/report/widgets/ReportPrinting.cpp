@@ -3,11 +3,10 @@
 #include <QPrintDialog>
 #include <algorithm>
 
-#include "ReportPainter.h"
-
 namespace clavix {
 
-void printReport(QPrinter& printer, const BuiltReport& report, int pageInView) {
+std::unique_ptr<SheetPainter> startPrinting(QPrinter& printer, const BuiltReport& report,
+                                            int pageInView) {
     int first = 0;
     int last = report.pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -21,20 +20,29 @@ void printReport(QPrinter& printer, const BuiltReport& report, int pageInView) {
         copies = printer.copyCount();
     }
     printer.setFullPage(true);
-    paintPages(printer, report, first, last, copies);
+    return std::make_unique<SheetPainter>(printer, report, first, last, copies);
 }
 
-void printWithDialog(const BuiltReport& report, int pageInView, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report.pageSettings(pageInView).paperLayout());
-    QPrintDialog dialog(&printer, parent);
+void printReport(QPrinter& printer, const BuiltReport& report, int pageInView) {
+    const std::unique_ptr<SheetPainter> sheets = startPrinting(printer, report, pageInView);
+    while (!sheets->done()) {
+        sheets->paintNextSheet();
+    }
+    sheets->finish();
+}
+
+std::unique_ptr<QPrinter> askPrinter(const BuiltReport& report, int pageInView, QWidget* parent) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(report.pageSettings(pageInView).paperLayout());
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setMinMax(1, report.pageCount());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCurrentPage |
                       QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() == QDialog::Accepted) {
-        printReport(printer, report, pageInView);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
     }
+    return printer;
 }
 
 }  // namespace clavix

@@ -88,7 +88,7 @@ TEST(ReportBuilder, printsTheTitleHeaderEveryColumnAndTheFooter) {
     const QString date = QLocale().toString(QDate(2026, 12, 11), QLocale::ShortFormat);
     const QStringList expected = {
         // Title.
-        "Clavix", "Station = 2", "Applied Filter:",
+        "Clavix", "Station = 2", "Applied Filter:", "Harbour Street, Session No. 12",
         // Header bar.
         "Date", "Time", "POS Prompt", "Button Pressed", "Order #", "Employee # / Name", "St#",
         "POS Mode", "Area",
@@ -108,7 +108,7 @@ TEST(ReportBuilder, placesBandsWhereTheTemplateSays) {
     const PageContent page = log.build().page(0);
 
     // A one-line filter makes the title 20 mm; the header bar sits 4 mm into its band.
-    const auto& bar = std::get<RectItem>(page.items.at(3));
+    const auto& bar = std::get<RectItem>(page.items.at(4));
     EXPECT_EQ(bar.rect, QRectF(0, 24, 277, 8));
     EXPECT_EQ(bar.fill, QColor(Qt::black));
     EXPECT_EQ(itemsWithText(page, "Row 1").at(0)->box, QRectF(37, 32.53, 60, 5));
@@ -139,6 +139,46 @@ TEST(ReportBuilder, showsOnlyTheFirstLineOfAValueWiderThanItsColumn) {
     EXPECT_EQ(itemsWithText(page, "Row 3").at(0)->box.top() -
                   itemsWithText(page, "Row 2").at(0)->box.top(),
               6.0);
+}
+
+TEST(ReportBuilder, printsWhatTheRowsAreOfBesideTheFilterOnPageOneOnly) {
+    PrintedLog log;
+    log.appendRows(30);
+    const BuiltReport& report = log.build();
+    const PageContent first = report.page(0);
+    const auto subject = itemsWithText(first, "Harbour Street, Session No. 12");
+    ASSERT_EQ(subject.size(), 1u);
+    EXPECT_EQ(subject[0]->box, QRectF(140, 15, 137, 5));
+    EXPECT_TRUE(itemsWithText(report.page(1), "Harbour Street, Session No. 12").empty());
+    EXPECT_EQ(report.subject(), (ReportSubject{"Harbour Street", "12"}));
+
+    const struct {
+        ReportSubject subject;
+        const char* line;
+    } lines[] = {{{"Harbour Street", "12"}, "Harbour Street, Session No. 12"},
+                 {{"", "7"}, "Session No. 7"},
+                 {{"STORE01", ""}, "STORE01"},
+                 {{}, ""}};
+    for (const auto& given : lines) {
+        EXPECT_EQ(subjectLine(given.subject), given.line);
+    }
+}
+
+TEST(ReportBuilder, saysWhyNothingPrints) {
+    const struct {
+        std::size_t sessionRecords;
+        std::size_t passingRecords;
+        std::size_t printedRows;
+        const char* why;
+    } cases[] = {{10, 4, 4, ""},
+                 {0, 0, 0, "No rows to print: the session has no records"},
+                 {10, 0, 0, "No rows to print: no record passes the filter"},
+                 {10, 4, 0, "No rows to print: every group is collapsed"}};
+    for (const auto& given : cases) {
+        EXPECT_EQ(
+            nothingToPrintReason(given.sessionRecords, given.passingRecords, given.printedRows),
+            given.why);
+    }
 }
 
 TEST(ReportBuilder, printsBracketsInTheFilterAsTheyStand) {

@@ -27,6 +27,7 @@ TEST(ReportFile, saveThenOpenGivesIdenticalPages) {
     PrintedLog log;
     log.appendRows(60);
     log.tables.vtblPrint.AppendRecord({Value(), Value::text("caf\xE9 \x80")});
+    log.repBTNLog.setSubject({QStringLiteral("Harbour Street"), QStringLiteral("12")});
     BuiltReport& built = log.repBTNLog.preparedPages() = log.build();
     PageSettings portrait;
     portrait.orientation = QPageLayout::Portrait;
@@ -41,8 +42,65 @@ TEST(ReportFile, saveThenOpenGivesIdenticalPages) {
         EXPECT_EQ(opened.page(page), built.page(page)) << "page " << page + 1;
     }
     EXPECT_TRUE(pageTexts(opened.page(2)).contains(QString::fromUtf8("caf\u00E9 \u20AC")));
+    EXPECT_EQ(opened.subject(), built.subject());
+    EXPECT_EQ(opened.subject().location, "Harbour Street");
     // Saving the opened report writes the same bytes.
     EXPECT_EQ(reportBytes(opened), reportBytes(built));
+}
+
+TEST(ReportFile, aVersionOneFileReadsWithoutASubject) {
+    QByteArray bytes("CLAVIXRP", 8);
+    const auto u8 = [&bytes](quint8 value) { bytes.append(static_cast<char>(value)); };
+    const auto u32 = [&bytes](quint32 value) {
+        bytes.append(QByteArray(4, '\0'));
+        qToLittleEndian(value, bytes.data() + bytes.size() - 4);
+    };
+    u8(1);
+    u8(0);
+    u32(2);
+    for (const QByteArray& text : {QByteArray("Arial"), QByteArray("Kept")}) {
+        u32(static_cast<quint32>(text.size()));
+        bytes.append(text);
+    }
+    u32(1);  // one font: Arial 10 pt, regular, black
+    u32(0);
+    u32(1000);
+    u8(0);
+    u32(0xFF000000u);
+    u32(1);  // one page: A4 landscape, 10 mm margins
+    for (const quint32 length : {210'000u, 297'000u}) {
+        u32(length);
+    }
+    u8(1);
+    for (int margin = 0; margin < 4; ++margin) {
+        u32(10'000);
+    }
+    u32(1);  // one text item with one line
+    u8(1);
+    for (const quint32 length : {0u, 0u, 50'000u, 5'000u}) {
+        u32(length);
+    }
+    u32(0);
+    u8(0);
+    u32(1);
+    u32(530);
+    u32(4'000);
+    u32(1);
+
+    const BuiltReport report = reportFromBytes(bytes);
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(pageTexts(report.page(0)), QStringList{"Kept"});
+    EXPECT_EQ(report.subject(), ReportSubject{});
+}
+
+TEST(ReportFile, writesTheSubjectAsTheFormatsDocumentShowsIt) {
+    const QByteArray documented = QByteArray::fromHex(
+        "434c4156495852500200020000000e000000486172626f7572205374726565740200000031320000"
+        "0000000000000100000000000000");
+    BuiltReport report;
+    report.setSubject({QStringLiteral("Harbour Street"), QStringLiteral("12")});
+    EXPECT_EQ(reportBytes(report).toHex(), documented.toHex());
+    EXPECT_EQ(reportFromBytes(documented).subject(), report.subject());
 }
 
 TEST(ReportFile, anEmptyReportRoundTrips) {
@@ -133,16 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                "The file is not a Clavix report"},
         Damage{"newer version",
                [](QByteArray bytes) {
-                   bytes[8] = 2;
+                   bytes[8] = 3;
                    return bytes;
                },
-               "The report was written in format 2, which this version of Clavix does not read"},
+               "The report was written in format 3, which this version of Clavix does not read"},
+        Damage{"version 0",
+               [](QByteArray bytes) {
+                   bytes[8] = 0;
+                   return bytes;
+               },
+               "The report was written in format 0, which this version of Clavix does not read"},
         Damage{"cut in its header", [](QByteArray bytes) { return bytes.left(12); },
                "The report is damaged at byte 10: it ends too soon"},
         Damage{"cut short", [](QByteArray bytes) { return bytes.left(bytes.size() - 1); },
                "The report is damaged at byte #: a count larger than its data"},
         Damage{"cut in half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); },
-               "The report is damaged at byte #: it ends too soon"},
+               "The report is damaged at byte #: a count larger than its data"},
         Damage{"huge text count", [](QByteArray bytes) { return withU32(bytes, 10, 0xFFFFFFFFu); },
                "The report is damaged at byte 10: a count larger than its data"},
         Damage{"huge text length",

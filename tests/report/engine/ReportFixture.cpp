@@ -4,6 +4,10 @@
 
 namespace clavix::testing {
 
+PrintedLog::PrintedLog() {
+    repBTNLog.setSubject({QStringLiteral("Harbour Street"), QStringLiteral("12")});
+}
+
 void PrintedLog::appendRows(int count) {
     for (int row = 1; row <= count; ++row) {
         tables.vtblPrint.AppendRecord(

@@ -11,8 +11,11 @@
 
 namespace clavix::testing {
 
-// The print table and the report over it, as the main window holds them.
+// The print table and the report over it, as the main window holds them, of session 12 at
+// "Harbour Street".
 struct PrintedLog {
+    PrintedLog();
+
     LogTables tables;
     LogReport repBTNLog{tables.vtblPrint};
 

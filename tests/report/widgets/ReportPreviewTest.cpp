@@ -5,21 +5,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
+#include <functional>
 
 #include "FindBar.h"
+#include "PageSettingsDialog.h"
 #include "PageView.h"
 #include "ReportFile.h"
 #include "ReportFixture.h"
@@ -43,6 +51,10 @@ int pdfPages(const QString& fileName) {
                                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+void waitForTask(const ReportPreview& preview) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.taskRunning(); }, 60'000));
+}
+
 // A preview of 60 rows: pages of rows 1-25, 26-53 and 54-60.
 class PreviewTest : public ::testing::Test {
 protected:
@@ -56,6 +68,14 @@ protected:
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(preview.pageView, static_cast<Qt::Key>(key), modifiers);
+    }
+    void findNext() {
+        preview.findNext();
+        waitForTask(preview);
+    }
+    void findPrevious() {
+        preview.findPrevious();
+        waitForTask(preview);
     }
 
     PrintedLog log;
@@ -90,7 +110,7 @@ TEST_F(PreviewTest, opensAtFullSizeOnPageOneWithEveryControlNamed) {
     }
 }
 
-TEST_F(PreviewTest, keysMoveBetweenPagesAndEscapeCloses) {
+TEST_F(PreviewTest, keysMoveBetweenPagesAndEscapeStepsBackOneLevelAtATime) {
     preview.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
     EXPECT_EQ(QApplication::focusWidget(), preview.pageView);
@@ -108,11 +128,27 @@ TEST_F(PreviewTest, keysMoveBetweenPagesAndEscapeCloses) {
     preview.pageNumber->setValue(3);
     EXPECT_EQ(preview.statusText(), "Page 3 of 3");
 
+    preview.actionFullScreen->trigger();
+    ASSERT_TRUE(preview.isFullScreen());
     press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(preview.findBar->isVisible());
-    press(Qt::Key_Escape);
-    EXPECT_FALSE(preview.isVisible());
+    ASSERT_TRUE(preview.findBar->isVisible());
+    QTest::keyClicks(preview.findBar->textEdit(), "absent");
+    preview.setTaskSlice(std::chrono::milliseconds(0));
+    QTest::keyClick(preview.findBar->textEdit(), Qt::Key_Return);
+    ASSERT_TRUE(preview.taskRunning());
+
+    const std::vector<std::function<bool()>> levels{
+        [&] { return !preview.taskRunning() && preview.findBar->isVisible(); },
+        [&] { return !preview.findBar->isVisible() && preview.isFullScreen(); },
+        [&] { return !preview.isFullScreen() && preview.isVisible(); },
+        [&] { return !preview.isVisible(); },
+    };
+    for (const auto& steppedBack : levels) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(steppedBack());
+    }
     EXPECT_EQ(preview.result(), QDialog::Rejected);
+    EXPECT_EQ(preview.currentPage(), 2);
 }
 
 TEST_F(PreviewTest, findMovesFromHitToHitAcrossPagesAndRoundAgain) {
@@ -121,21 +157,22 @@ TEST_F(PreviewTest, findMovesFromHitToHitAcrossPagesAndRoundAgain) {
     // "Row 5" and "Row 50" to "Row 59": page 1, then page 2, then page 3.
     const std::vector<int> pagesOfHits = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 0};
     for (const int page : pagesOfHits) {
-        preview.findNext();
+        findNext();
         ASSERT_TRUE(preview.currentHit());
         EXPECT_EQ(preview.currentHit()->first, page);
         EXPECT_EQ(preview.currentPage(), page);
     }
-    preview.findPrevious();
+    findPrevious();
     EXPECT_EQ(preview.currentHit()->first, 2);
     EXPECT_EQ(preview.statusText(), "Page 3 of 3");
 
     preview.findBar->textEdit()->setText("Row 5");
     QTest::keyClick(preview.findBar->textEdit(), Qt::Key_Return);
+    waitForTask(preview);
     EXPECT_EQ(preview.currentHit()->first, 2);
 
     preview.findBar->textEdit()->setText("No such text");
-    preview.findNext();
+    findNext();
     EXPECT_FALSE(preview.currentHit());
     EXPECT_EQ(preview.statusBar->currentMessage(), "\"No such text\" not found");
 }
@@ -214,6 +251,7 @@ TEST_F(PreviewTest, savesAndOpensReportsAndKeepsItsPagesWhenAFileIsBad) {
     EXPECT_EQ(preview.statusText(), "Page 1 of 3");
 
     preview.exportPdfTo(pathIn(folder, "log.pdf"));
+    waitForTask(preview);
     EXPECT_EQ(pdfPages(pathIn(folder, "log.pdf")), 3);
 }
 
@@ -236,12 +274,135 @@ TEST_F(PreviewTest, printsTheChosenPagesAndCopies) {
     EXPECT_EQ(pdfPages(pathIn(folder, "current.pdf")), 1);
 }
 
-TEST(Preview, ofAnEmptyPrintShowsNoPageAndNoMessage) {
+// One step of a task per turn of the event loop, so that a short report shows a task running.
+class PreviewTaskTest : public ::testing::Test {
+protected:
+    PreviewTaskTest() {
+        log.appendRows(600);
+        log.build();
+        preview.resize(1200, 800);
+        preview.show();
+        preview.showPages();
+        preview.setTaskSlice(std::chrono::milliseconds(0));
+    }
+
+    // Turns of the event loop, with a posted event among them that must be handled.
+    void turnEventLoop() {
+        bool handled = false;
+        QTimer::singleShot(0, &preview, [&handled] { handled = true; });
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(handled);
+    }
+
+    PrintedLog log;
+    ReportPreview preview{log.repBTNLog};
+};
+
+TEST_F(PreviewTaskTest, findShowsProgressKeepsTheWindowLiveAndCancelsAtOnce) {
+    const int pages = log.repBTNLog.preparedPages().pageCount();
+    ASSERT_EQ(pages, 22);
+    preview.goToPage(3);
+    preview.showFindBar();
+    preview.findBar->textEdit()->setText("Not in the report");
+    preview.findNext();
+    turnEventLoop();
+    ASSERT_TRUE(preview.taskRunning());
+    EXPECT_TRUE(preview.progressBar->isVisible());
+    EXPECT_GT(preview.progressBar->value(), 0);
+    EXPECT_LT(preview.progressBar->value(), preview.progressBar->maximum());
+    EXPECT_FALSE(preview.actionExportPdf->isEnabled());
+
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 4);
+    QTest::mouseClick(preview.cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(preview.taskRunning());
+    EXPECT_FALSE(preview.progressBar->isVisible());
+    EXPECT_FALSE(preview.currentHit());
+    EXPECT_EQ(preview.currentPage(), 4);
+    EXPECT_TRUE(preview.actionExportPdf->isEnabled());
+
+    preview.findBar->textEdit()->setText("Row 600");
+    preview.findNext();
+    waitForTask(preview);
+    ASSERT_TRUE(preview.currentHit());
+    EXPECT_EQ(preview.currentHit()->first, pages - 1);
+    EXPECT_EQ(preview.currentPage(), pages - 1);
+}
+
+TEST_F(PreviewTaskTest, exportShowsProgressAndACancelLeavesTheFileAsItWas) {
+    TempFolder folder;
+    folder.writeBytes("log.pdf", "what was there");
+    const QString pdf = pathIn(folder, "log.pdf");
+    preview.exportPdfTo(pdf);
+    turnEventLoop();
+    ASSERT_TRUE(preview.taskRunning());
+    EXPECT_GT(preview.progressBar->value(), 0);
+    EXPECT_EQ(preview.taskLabel->text(), "Exporting PDF");
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    EXPECT_FALSE(preview.taskRunning());
+    EXPECT_TRUE(preview.isVisible());
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "what was there");
+
+    preview.exportPdfTo(pdf);
+    waitForTask(preview);
+    EXPECT_EQ(pdfPages(pdf), 22);
+}
+
+TEST(PageSettingsDialog, opensOnThePagesSettingsWithOrientationAndScopeChosenApart) {
+    PageSettings given;
+    given.paperSize = QSizeF(148.0, 210.0);
+    given.orientation = QPageLayout::Portrait;
+    given.margins = QMarginsF(12.0, 15.0, 10.0, 20.0);
+    PageSettingsDialog dialog(given);
+    dialog.show();
+    EXPECT_EQ(dialog.paper()->currentText(), "A5");
+    EXPECT_TRUE(dialog.portrait()->isChecked());
+    EXPECT_FALSE(dialog.landscape()->isChecked());
+    EXPECT_TRUE(dialog.pageInView()->isChecked());
+    EXPECT_EQ(dialog.leftMargin()->value(), 12.0);
+    EXPECT_EQ(dialog.settings(), given);
+
+    QTest::mouseClick(dialog.allPages(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.portrait()->isChecked());
+    EXPECT_TRUE(dialog.appliesToAllPages());
+    QTest::mouseClick(dialog.landscape(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.allPages()->isChecked());
+    EXPECT_FALSE(dialog.portrait()->isChecked());
+    PageSettings landscape = given;
+    landscape.orientation = QPageLayout::Landscape;
+    EXPECT_EQ(dialog.settings(), landscape);
+
+    PageSettings odd;
+    odd.paperSize = QSizeF(200.0, 250.0);
+    const PageSettingsDialog oddPaper(odd);
+    EXPECT_TRUE(oddPaper.landscape()->isChecked());
+    EXPECT_EQ(oddPaper.paper()->currentText(), "200.0 x 250.0 mm");
+    EXPECT_EQ(oddPaper.settings(), odd);
+}
+
+TEST(Preview, ofAnEmptyPrintSaysWhyInThePageArea) {
     PrintedLog log;
     log.build();
+    log.repBTNLog.setNothingToPrint(QStringLiteral("No rows to print: every group is collapsed"));
     ReportPreview preview(log.repBTNLog);
+    preview.resize(900, 600);
     preview.show();
+    preview.showPages();
     EXPECT_EQ(preview.statusText(), "No pages");
+    EXPECT_EQ(preview.pageView->emptyText(), "No rows to print: every group is collapsed");
+    EXPECT_EQ(preview.pageView->accessibleDescription(), preview.pageView->emptyText());
+    const QImage area = preview.pageView->viewport()->grab().toImage();
+    int written = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            written += area.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(written, 50) << "the message shows in the page area";
     EXPECT_FALSE(preview.actionPrint->isEnabled());
     EXPECT_FALSE(preview.actionExportPdf->isEnabled());
     EXPECT_FALSE(preview.pageNumber->isEnabled());
