@@ -8,10 +8,17 @@
 // session numbering and the load of the last listed name all run on them. Last, the session
 // log is followed as the viewer follows a file the POS writes: its first part loaded, its
 // last record there blank as a POS that counts a record before it fills it leaves it, then
-// the whole appended.
+// the whole appended; a listener reads the rows each change brings, as the grid does, and the
+// rows are copied into the print table, as the print command does.
+//
+// One folder serves the whole run: the tables are written over in place, which keeps the
+// links to the session log pointing at it, and only the names that differ from the last
+// input's are unlinked or linked. Making a folder and its links per input cost most of an
+// execution.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -20,16 +27,46 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DbfCommands.h"
 #include "LogTables.h"
-#include "SessionFiles.h"
 
 namespace {
 
 constexpr std::string_view kFolderPrefix = "clavix-fuzz-";
-constexpr int kMaxNames = 64;
-constexpr int kMaxCursorRecords = 1000;
+constexpr std::size_t kMaxNames = 64;
+constexpr std::size_t kMaxCursorRecords = 1000;
+
+constexpr std::string_view kSessionName = "BTN00001.DBF";
+constexpr std::string_view kEmployeesName = "EMPLOYEE.DBF";
+constexpr std::string_view kEmployeesInAnotherCase = "Employee.dbf";
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool usableName(std::string_view name) {
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
+           name != kSessionName && name != kEmployeesInAnotherCase && name != kEmployeesName &&
+           name != "ESTBCNFG.DBF";
+}
+
+// The usable names of the list, each once, at most kMaxNames of them.
+std::vector<std::string> namesIn(std::string_view names) {
+    std::vector<std::string> usable;
+    while (!names.empty() && usable.size() < kMaxNames) {
+        const std::size_t end = names.find('\n');
+        const std::string name(names.substr(0, end));
+        names.remove_prefix(end == std::string_view::npos ? names.size() : end + 1);
+        if (usableName(name) && std::find(usable.begin(), usable.end(), name) == usable.end()) {
+            usable.push_back(name);
+        }
+    }
+    return usable;
+}
 
 bool processIsGone(std::string_view pidText) {
     try {
@@ -58,6 +95,7 @@ public:
         }
         path_ = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
         std::filesystem::create_directories(path_);
+        linked_.reserve(kMaxNames * 256);
     }
     ~WorkFolder() {
         std::error_code ignored;
@@ -66,16 +104,51 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    // An empty folder for one input.
-    std::filesystem::path fresh() const {
-        const auto run = path_ / "run";
-        std::filesystem::remove_all(run);
-        std::filesystem::create_directory(run);
-        return run;
+    // The folder holding the tables of one input and links to its session log by the names
+    // given; the names of the input before that are gone, the others kept.
+    const std::filesystem::path& prepare(std::string_view session, std::string_view employees,
+                                         std::string_view locations, std::string_view names) {
+        writeFile(path_ / kSessionName, session);
+        // The employee table in another letter case, as files copied from a Windows share
+        // arrive; the last input's, renamed to its own name, goes.
+        std::error_code ignored;
+        std::filesystem::remove(path_ / kEmployeesName, ignored);
+        writeFile(path_ / kEmployeesInAnotherCase, employees);
+        writeFile(path_ / "ESTBCNFG.DBF", locations);
+        const std::vector<std::string> wanted = namesIn(names);
+        const auto isWanted = [&wanted](std::string_view name) {
+            return std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+        };
+        std::string kept;
+        for (std::string_view rest = linked_; !rest.empty();) {
+            const std::string_view name = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(name.size() + 1);
+            if (isWanted(name)) {
+                kept.append(name).push_back('\n');
+            } else {
+                std::filesystem::remove(path_ / name, ignored);
+            }
+        }
+        for (const std::string& name : wanted) {
+            if (kept.find(name + '\n') == 0 || kept.find('\n' + name + '\n') != std::string::npos) {
+                continue;
+            }
+            std::error_code taken;
+            std::filesystem::create_hard_link(path_ / kSessionName, path_ / name, taken);
+            if (!taken) {
+                kept.append(name).push_back('\n');
+            }
+        }
+        // Within the capacity reserved: an allocation that outlives the input would look like
+        // a leak to the fuzzer, which then runs the input again to check.
+        linked_.assign(kept);
+        return path_;
     }
 
 private:
     std::filesystem::path path_;
+    // The links the last input made, each name followed by a line feed; none is a table's name.
+    std::string linked_;
 };
 
 class Input {
@@ -104,30 +177,6 @@ private:
     }
     std::string_view rest_;
 };
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool usableName(std::string_view name) {
-    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-void linkNames(const std::filesystem::path& folder, std::string_view names) {
-    int made = 0;
-    while (!names.empty() && made < kMaxNames) {
-        const std::size_t end = names.find('\n');
-        const std::string_view name = names.substr(0, end);
-        names.remove_prefix(end == std::string_view::npos ? names.size() : end + 1);
-        if (usableName(name)) {
-            std::error_code taken;
-            std::filesystem::create_hard_link(folder / "BTN00001.DBF", folder / name, taken);
-            ++made;
-        }
-    }
-}
 
 // The first three quarters of a table's bytes, their last whole record (by the header's
 // lengths, when they fit) made blank.
@@ -158,16 +207,13 @@ void tolerateErrors(Step step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const WorkFolder work;
-    const std::filesystem::path folder = work.fresh();
+    static WorkFolder work;
     Input input(data, size);
     const std::string_view sessionBytes = input.part();
-    writeFile(folder / "BTN00001.DBF", sessionBytes);
-    // The employee table in another letter case, as files copied from a Windows share arrive.
-    for (const char* name : {"Employee.dbf", "ESTBCNFG.DBF"}) {
-        writeFile(folder / name, input.part());
-    }
-    linkNames(folder, input.rest());
+    const std::string_view employeeBytes = input.part();
+    const std::string_view locationBytes = input.part();
+    const std::filesystem::path& folder =
+        work.prepare(sessionBytes, employeeBytes, locationBytes, input.rest());
     const std::string folderText = folder.string() + "/";
 
     std::ostringstream sink;
@@ -187,12 +233,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     tolerateErrors([&] { tables.copyEmployees(); });
-    tolerateErrors([&] { tables.copySession("BTN00001.DBF"); });
+    // Found once in another letter case; the loads after this one find it by its own name,
+    // which spares each of them a listing of the folder.
+    std::error_code ignored;
+    std::filesystem::rename(folder / kEmployeesInAnotherCase, folder / kEmployeesName, ignored);
+    tolerateErrors([&] { tables.copySession(std::string(kSessionName)); });
     // The disk table's own cursor, which evaluates the lookups record by record.
     tolerateErrors([&] {
         const clavix::ClosesOnExit closer(tables.tblBTN);
         tables.tblBTN.Open();
-        for (int record = 0; record < kMaxCursorRecords && !tables.tblBTN.Eof(); ++record) {
+        for (std::size_t record = 0; record < kMaxCursorRecords && !tables.tblBTN.Eof(); ++record) {
             for (int field = 0; field < 12; ++field) {
                 sink << tables.tblBTN.Fields(field).AsString();
             }
@@ -200,27 +250,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
 
-    tolerateErrors([&] {
-        clavix::listSessions(folderText, [&](const clavix::SessionEntry& entry) {
-            sink << entry.shownText << entry.fileName;
-        });
-    });
+    // Each load lists the folder's sessions as the viewer does.
     tolerateErrors([&] { clavix::printLoad(folderText, std::nullopt, false, sink, sink); });
     tolerateErrors(
-        [&] { clavix::printLoad(folderText, std::string("BTN00001.DBF"), true, sink, sink); });
-    const std::string session = (folder / "BTN00001.DBF").string();
+        [&] { clavix::printLoad(folderText, std::string(kSessionName), true, sink, sink); });
+    const std::string session = (folder / kSessionName).string();
     tolerateErrors([&] { clavix::printInfo(session, sink); });
     tolerateErrors([&] { clavix::printDump(session, sink); });
 
+    // Followed as the viewer follows the newest session: the grid hears of each change and
+    // reads the rows it brings; then the print command copies the rows.
+    const clavix::Subscription grid = tables.vtblBTN.subscribe([&] {
+        const clavix::WorkingTable& rows = tables.vtblBTN;
+        const std::size_t end = std::min<std::size_t>(
+            rows.RecordCount(), rows.rowsKeptByLastChange() + kMaxCursorRecords);
+        for (std::size_t row = rows.rowsKeptByLastChange(); row < end; ++row) {
+            for (int field = 0; field < rows.fieldCount(); ++field) {
+                sink << rows.column(field).value(row).AsString();
+            }
+        }
+    });
     tolerateErrors([&] {
-        clavix::LogTables following;
-        following.dbTovan.setDataPath(folderText);
-        following.copyEmployees();
-        writeFile(folder / "BTN00001.DBF", startOfTable(sessionBytes));
-        following.copySession("BTN00001.DBF");
-        writeFile(folder / "BTN00001.DBF", sessionBytes);
-        (void)following.appendNewSessionRecords("BTN00001.DBF");
-        sink << following.vtblBTN.RecordCount();
+        tables.copyEmployees();
+        writeFile(folder / kSessionName, startOfTable(sessionBytes));
+        tables.copySession(std::string(kSessionName));
+        writeFile(folder / kSessionName, sessionBytes);
+        (void)tables.appendNewSessionRecords(std::string(kSessionName));
+        sink << tables.vtblBTN.RecordCount();
+    });
+    tolerateErrors([&] {
+        clavix::WorkingTable& print = tables.vtblPrint;
+        print.Clear();
+        print.Open();
+        std::vector<int> sources;
+        for (int field = 0; field < print.fieldCount(); ++field) {
+            sources.push_back(tables.vtblBTN.fieldIndex(print.column(field).name()));
+        }
+        const std::size_t rows =
+            std::min<std::size_t>(tables.vtblBTN.RecordCount(), kMaxCursorRecords);
+        std::vector<clavix::Value> record(sources.size());
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t field = 0; field < sources.size(); ++field) {
+                record[field] = sources[field] < 0
+                                    ? clavix::Value()
+                                    : tables.vtblBTN.column(sources[field]).value(row);
+            }
+            print.AppendRecord(record);
+        }
+        sink << print.memoryUsage() << tables.vtblBTN.memoryUsage();
     });
     return 0;
 }

@@ -1,7 +1,9 @@
 // The bulk copy of a disk table into a working table: records are read in large blocks and
 // parsed straight into the columns, with no per-field allocation.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 
 #include "DiskTable.h"
 #include "FieldReader.h"
@@ -12,8 +14,31 @@ namespace clavix {
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 20;
-constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFEu;
 constexpr std::size_t kNullKeySlot = 65536;
+
+// A lookup's result code per small-integer key (a slot per key, one more for no key), filled
+// on first use. Pages of slots are made as their keys come up: a slot for every possible key
+// would cost a quarter of a megabyte per copy, and a follow round copies every second.
+class CodeByKey {
+public:
+    static constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFEu;
+
+    std::uint32_t& operator[](std::size_t slot) {
+        std::unique_ptr<Page>& page = pages_[slot >> kPageBits];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->fill(kNotLookedUp);
+        }
+        return (*page)[slot & (kPageSlots - 1)];
+    }
+
+private:
+    static constexpr std::size_t kPageBits = 8;
+    static constexpr std::size_t kPageSlots = std::size_t{1} << kPageBits;
+    using Page = std::array<std::uint32_t, kPageSlots>;
+    std::vector<std::unique_ptr<Page>> pages_ =
+        std::vector<std::unique_ptr<Page>>((kNullKeySlot >> kPageBits) + 1);
+};
 
 enum class Reader { Text, SmallInt, BinarySmallInt, Float, Date, Lookup };
 
@@ -24,8 +49,7 @@ struct FieldPlan {
     Column* column = nullptr;
     std::uint32_t lastCode = Column::kNullCode;
     std::size_t datePosition = 0;
-    // Lookups: the result code per small-integer key, filled on first use.
-    std::vector<std::uint32_t> codeByKey;
+    std::unique_ptr<CodeByKey> codeByKey;  // lookups only
 };
 
 }  // namespace
@@ -45,7 +69,7 @@ void DiskTable::copyRecordsInto(WorkingTable& target) {
         }
         if (field.lookup) {
             plan.reader = Reader::Lookup;
-            plan.codeByKey.assign(kNullKeySlot + 1, kNotLookedUp);
+            plan.codeByKey = std::make_unique<CodeByKey>();
             continue;
         }
         const DbfFieldDescriptor& stored = file_->fields()[field.fileField];
@@ -74,15 +98,16 @@ void DiskTable::copyRecordsInto(WorkingTable& target) {
         if (cacheable) {
             const Value key = readField(keyField, record);
             slot = key.isNull() ? kNullKeySlot : static_cast<std::size_t>(key.asSmallInt() + 32768);
-            if (plan.codeByKey[slot] != kNotLookedUp) {
-                return plan.codeByKey[slot];
+            if (const std::uint32_t known = (*plan.codeByKey)[slot];
+                known != CodeByKey::kNotLookedUp) {
+                return known;
             }
         }
         const Value name = evaluateLookup(field, record);
         const std::uint32_t code =
             name.isNull() ? Column::kNullCode : plan.column->internText(name.asText());
         if (cacheable) {
-            plan.codeByKey[slot] = code;
+            (*plan.codeByKey)[slot] = code;
         }
         return code;
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "DbError.h"
 #include "HostPath.h"
@@ -31,11 +32,13 @@ void failUnlessAbsent(const std::string& folderText, const std::error_code& erro
 
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
     // matches[j]: the pattern read so far matches the first j characters of the name.
+    // A folder is matched name by name: two rows for the whole pattern, not one a character.
     std::vector<char> matches(name.size() + 1, 0);
+    std::vector<char> next(name.size() + 1, 0);
     matches[0] = 1;
     for (std::size_t p = 0; p < pattern.size(); ++p) {
         const char wanted = pattern[p];
-        std::vector<char> next(name.size() + 1, 0);
+        std::fill(next.begin(), next.end(), 0);
         if (wanted == '*') {
             bool any = false;
             for (std::size_t j = 0; j <= name.size(); ++j) {
@@ -67,7 +70,7 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
                 }
             }
         }
-        matches = std::move(next);
+        matches.swap(next);
     }
     return matches[name.size()] != 0;
 }
@@ -102,11 +105,16 @@ std::vector<std::string> findSessionFiles(std::string_view locationFolder) {
     if (error) {
         failToList(folderText, error);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string upperA = toUpperAscii(a);
-        const std::string upperB = toUpperAscii(b);
-        return upperA != upperB ? upperA < upperB : a < b;
-    });
+    // By upper-cased name, then by name; each name upper-cased once, not at every comparison.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(toUpperAscii(name), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "CommandPath.h"
 #include "Cp1252.h"
 #include "DbError.h"
 #include "DbfCommands.h"
@@ -74,6 +75,36 @@ std::string commandOutcome(void (*command)(const std::string&, std::ostream&),
     } catch (const DbError& error) {
         return std::string("error: ") + error.what();
     }
+}
+
+// Windows reads a path rooted without a drive letter on the current folder's drive; every
+// command does the same, and its messages name that drive. Elsewhere such a path is complete.
+TEST(DbfCommands, everyCommandReadsAPathRootedWithoutADriveOnTheCurrentDrive) {
+    TempFolder folder;
+    testing::writeEmployees(folder / "EMPLOYEE.DBF");
+    testing::writeSession(folder / "BTN00003.DBF", {PressRecord{}});
+    std::filesystem::current_path(folder.path());
+    const std::string drive = folder.path().root_name().string();
+    std::string backslashed = "\\" + folder.path().relative_path().string();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::string slashed = "/" + folder.path().relative_path().generic_string();
+    for (const auto& [rooted, separator] : {std::pair{backslashed, "\\"}, {slashed, "/"}}) {
+        SCOPED_TRACE(rooted);
+        const std::string session = rooted + separator + "BTN00003.DBF";
+        EXPECT_EQ(fullCommandPath(session), drive + session);
+        EXPECT_EQ(commandOutcome(printInfo, session).rfind("File: " + session + "\n", 0), 0u);
+        EXPECT_EQ(commandOutcome(printDump, session).rfind("BTN_DATE\t", 0), 0u);
+        const std::string missing = rooted + separator + "MISSING.DBF";
+        EXPECT_EQ(commandOutcome(printInfo, missing),
+                  "error: Table, file or directory does not exist.\rFile: " + drive + missing);
+
+        std::ostringstream out;
+        std::ostringstream notes;
+        printLoad(rooted, std::nullopt, true, out, notes);
+        EXPECT_EQ(out.str(), "Session No. 3\n1 records\n");
+    }
+    EXPECT_EQ(fullCommandPath("sub/X.DBF"),
+              (std::filesystem::current_path() / "").string() + "sub/X.DBF");
 }
 
 #ifndef _WIN32

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CommandPath.h"
 #include "DbError.h"
 #include "DbfFile.h"
 #include "DiskTable.h"
@@ -22,16 +23,8 @@ namespace {
 
 enum class Layout { MustRead, MayDisagree };
 
-// The name as the viewer's messages give it: a relative name is completed with the working
-// directory.
-std::string fullName(const std::string& fileName) {
-    return toHostPath(fileName).is_absolute()
-               ? fileName
-               : utf8Text(std::filesystem::current_path() / "") + fileName;
-}
-
 DbfFile openFile(const std::string& fileName, Layout layout) {
-    const std::string name = fullName(fileName);
+    const std::string name = fullCommandPath(fileName);
     const std::filesystem::path path = existingTableFile(name);
     try {
         std::optional<DbfFile> file =
@@ -174,7 +167,9 @@ void printDump(const std::string& fileName, std::ostream& out) {
 void printLoad(const std::string& folder, const std::optional<std::string>& sessionFile,
                bool summary, std::ostream& out, std::ostream& notes) {
     // The viewer's location folders end in a separator; the search pattern follows directly.
-    const std::string locationFolder = endsWithSeparator(folder) ? folder : folder + "/";
+    const std::string fullFolder = fullCommandPath(folder);
+    const std::string locationFolder =
+        endsWithSeparator(fullFolder) ? fullFolder : fullFolder + "/";
 
     LogTables tables;
     std::vector<SessionEntry> entries;

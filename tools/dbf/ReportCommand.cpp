@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "CommandPath.h"
 #include "DbError.h"
 #include "GridColumns.h"
 #include "LogGridEngine.h"
@@ -25,7 +26,9 @@ bool endsWithSeparator(const std::string& folder) {
 // The viewer's load: the employees, then the last session listed or the one asked for.
 void loadSession(LogTables& tables, const std::string& folder,
                  const std::optional<std::string>& sessionFile) {
-    const std::string locationFolder = endsWithSeparator(folder) ? folder : folder + "/";
+    const std::string fullFolder = fullCommandPath(folder);
+    const std::string locationFolder =
+        endsWithSeparator(fullFolder) ? fullFolder : fullFolder + "/";
     std::vector<SessionEntry> entries;
     listSessions(locationFolder,
                  [&entries](const SessionEntry& entry) { entries.push_back(entry); });

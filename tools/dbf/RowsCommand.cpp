@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "CommandPath.h"
 #include "DbError.h"
 #include "FilterFile.h"
 #include "GridColumns.h"
@@ -26,8 +27,10 @@ int columnOfCaption(const std::string& caption) {
 
 void loadSession(LogTables& tables, const RowsRequest& request) {
     const std::string& folder = request.folder;
-    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-    const std::string locationFolder = separated ? folder : folder + "/";
+    const std::string fullFolder = fullCommandPath(folder);
+    const bool separated =
+        !fullFolder.empty() && (fullFolder.back() == '/' || fullFolder.back() == '\\');
+    const std::string locationFolder = separated ? fullFolder : fullFolder + "/";
     std::vector<SessionEntry> entries;
     listSessions(locationFolder,
                  [&entries](const SessionEntry& entry) { entries.push_back(entry); });
