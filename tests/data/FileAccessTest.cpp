@@ -18,7 +18,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readOutcome(const std::filesystem::path& path, std::uint64_t maxBytes) {
+std::string readOutcome(const std::filesystem::path& path, std::size_t maxBytes) {
     try {
         return "read: " + readWholeFile(path, maxBytes, "filter file");
     } catch (const FileAccessError& error) {
