@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
-std::string sizeText(std::uint64_t bytes) {
+std::string sizeText(std::size_t bytes) {
     if (bytes >= kReadBlock && bytes % kReadBlock == 0) {
         return std::to_string(bytes / kReadBlock) + " MB";
     }
@@ -34,7 +34,7 @@ std::string refusalMessage(const std::string& shown, FileRefusal refusal, std::s
 
 }  // namespace
 
-std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+std::string readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
                           std::string_view kind) {
     auto opened = ReadOnlyFile::openOrRefuse(path);
     if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
@@ -42,11 +42,19 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
     }
     const ReadOnlyFile& file = std::get<ReadOnlyFile>(opened);
     std::string content;
+    // The reported size is a hint for the buffer only: a device reports 0, a growing file less.
+    if (const std::uint64_t reported = file.size(); reported <= maxBytes) {
+        content.reserve(reported + 1);
+    }
     // One byte past the bound tells a file of exactly maxBytes from a larger one.
     while (content.size() <= maxBytes) {
         const std::size_t done = content.size();
-        const std::uint64_t wanted = std::min<std::uint64_t>(kReadBlock, maxBytes + 1 - done);
-        content.resize(done + static_cast<std::size_t>(wanted));
+        std::size_t wanted = std::min(kReadBlock, maxBytes + 1 - done);
+        if (content.capacity() > done) {
+            // Within the buffer first: a file of its reported size then needs no other.
+            wanted = std::min(wanted, content.capacity() - done);
+        }
+        content.resize(done + wanted);
         const std::size_t got =
             file.readAt(done, std::span<char>(content.data() + done, content.size() - done));
         content.resize(done + got);

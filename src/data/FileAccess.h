@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -25,7 +25,7 @@ public:
 // a FIFO, and never waiting). Reading stops after maxBytes whatever size the system reports,
 // which for a device is 0. Throws FileAccessError, naming what the path is instead of a
 // kind ("'x.flt' is a folder, not a filter file"), or that the file is larger than maxBytes.
-std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+std::string readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
                           std::string_view kind);
 
 // Why a save must not replace what stands at path (links followed): nothing for a free name

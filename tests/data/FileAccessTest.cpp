@@ -18,7 +18,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readOutcome(const std::filesystem::path& path, std::uint64_t maxBytes) {
+std::string readOutcome(const std::filesystem::path& path, std::size_t maxBytes) {
     try {
         return "read: " + readWholeFile(path, maxBytes, "filter file");
     } catch (const FileAccessError& error) {
@@ -31,12 +31,27 @@ std::string readOutcome(const std::filesystem::path& path, std::uint64_t maxByte
 TEST(FileAccess, readsAWholeFileUpToItsBound) {
     TempFolder folder;
     folder.writeBytes("ten.flt", "0123456789");
-    const std::string shown = utf8Text(folder / "ten.flt");
+    const std::string ten = utf8Text(folder / "ten.flt");
+    const std::string missing = utf8Text(folder / "missing.flt");
     EXPECT_EQ(readOutcome(folder / "ten.flt", 10), "read: 0123456789");
     EXPECT_EQ(readOutcome(folder / "ten.flt", 9),
-              "'" + shown + "' is too large to be a filter file: it holds more than 9 bytes");
-    EXPECT_EQ(readOutcome(folder / "missing.flt", 10),
-              "'" + utf8Text(folder / "missing.flt") + "' does not exist");
+              "'" + ten + "' is too large to be a filter file: it holds more than 9 bytes");
+    EXPECT_EQ(readOutcome(folder / "missing.flt", 10), "'" + missing + "' does not exist");
+}
+
+// The kinds every platform has: a folder, and the null device.
+TEST(FileAccess, saysAFolderOrADeviceIsNoFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "voids.flt");
+    const std::string inFolder = utf8Text(folder / "voids.flt");
+    EXPECT_EQ(readOutcome(folder / "voids.flt", 10),
+              "'" + inFolder + "' is a folder, not a filter file");
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    EXPECT_EQ(readOutcome(device, 10), "'" + device + "' is a device, not a filter file");
 }
 
 TEST(FileAccess, escapesControlCharactersInMessages) {

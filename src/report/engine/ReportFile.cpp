@@ -256,6 +256,7 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
                                       std::to_string(kMostTextLinesPerPage) + " lines of text");
             }
             textLines += lines;
+            text.lines.reserve(lines);
             for (quint32 line = 0; line < lines; ++line) {
                 const double x = in.length();
                 const double y = in.length();
@@ -358,7 +359,9 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     if (pageCount > kMostPages) {
         throw in.beyondBounds("more than " + std::to_string(kMostPages) + " pages");
     }
+    // Counts are bounded above and by the bytes left, so reserving for them is safe.
     std::vector<BuiltPage> pages;
+    pages.reserve(pageCount);
     for (quint32 count = pageCount; count > 0; --count) {
         BuiltPage& page = pages.emplace_back();
         page.settings = readSettings(in);
@@ -368,6 +371,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
                                   " objects");
         }
         quint32 textLines = 0;
+        page.items.reserve(items);
         for (quint32 item = 0; item < items; ++item) {
             page.items.push_back(readItem(in, texts, fonts, textLines));
         }
