@@ -144,6 +144,7 @@ QMenu* GroupByBox::makeMenu(int column) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("groupByMenu"));
+    menu->setAccessibleName(QStringLiteral("Grouping commands"));
     if (column >= 0) {
         menu->addAction(QStringLiteral("&Remove From Grouping"), this,
                         [this, column] { ungroup(column); });

@@ -269,6 +269,7 @@ QMenu* LogGrid::makeContextMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("gridMenu"));
+    menu->setAccessibleName(QStringLiteral("Grid commands"));
     const QModelIndex current = view_->currentIndex();
     const std::vector<int> columns = view_->headerColumns();
     const int column = current.isValid() ? current.column()
@@ -288,6 +289,7 @@ QMenu* LogGrid::makeColumnMenu(int column) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("columnMenu"));
+    menu->setAccessibleName(columnCaption(column) + QStringLiteral(" column commands"));
     addColumnActions(*menu, column);
     return menu;
 }
