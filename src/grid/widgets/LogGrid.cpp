@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "ColumnFilterPopup.h"
 #include "CustomFilterDialog.h"
@@ -109,7 +110,9 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
             [this](std::size_t index) { runHandler([&] { engine_->applyRecentFilter(index); }); });
     connect(panel_, &FilterPanel::customizeRequested, this, &LogGrid::runFilterBuilder);
 
+    connect(engine_, &LogGridEngine::visibleRowsAboutToChange, this, &LogGrid::keepFocusedCell);
     connect(engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        restoreFocusedCell();
         view_->setSearchText(engine_->searchText());
         showCriteria();
     });
@@ -125,6 +128,25 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     layout->addWidget(view_, 1);
     setTabOrder(view_, panel_->closeButton());
     showCriteria();
+}
+
+void LogGrid::keepFocusedCell() {
+    const QModelIndex current = view_->currentIndex();
+    keptColumn_ = current.isValid() ? current.column() : -1;
+    keptRecord_.reset();
+    if (current.isValid() && engine_->isDataRow(current.row())) {
+        keptRecord_ = engine_->recordAt(current.row());
+    }
+}
+
+void LogGrid::restoreFocusedCell() {
+    const int column = std::exchange(keptColumn_, -1);
+    if (column < 0 || view_->currentIndex().isValid() || engine_->visibleRowCount() == 0) {
+        return;
+    }
+    const int row = keptRecord_ ? engine_->visibleRowOfRecord(*keptRecord_) : -1;
+    view_->selectionModel()->setCurrentIndex(model_->index(std::max(row, 0), column),
+                                             QItemSelectionModel::NoUpdate);
 }
 
 void LogGrid::showCriteria() {

@@ -90,6 +90,10 @@ private:
     void runCustomFilter(int column);
     void runFilterBuilder();
     void addColumnActions(QMenu& menu, int column);
+    // The focused cell outlives a rebuild of the rows (a filter from a column's list, say), so
+    // that the keyboard goes on from where it was.
+    void keepFocusedCell();
+    void restoreFocusedCell();
     void rememberFinishedFilter();
 
     WorkingTable& table_;
@@ -101,6 +105,8 @@ private:
     GroupByBox* groupBy_;
     FilterPanel* panel_;
     std::array<bool, gridColumns.size()> filtered_{};
+    int keptColumn_ = -1;
+    std::optional<std::size_t> keptRecord_;
 };
 
 }  // namespace clavix

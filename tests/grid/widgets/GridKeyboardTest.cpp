@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +76,25 @@ TEST_F(GridKeyboardTest, shiftF10AndTheMenuKeyOpenTheGridMenuForTheFocusedColumn
     QTest::keyClick(menu, Qt::Key_I);  // F&ilter...
     const auto lists = grid.findChildren<ColumnFilterPopup*>();
     ASSERT_FALSE(lists.isEmpty());
+    EXPECT_EQ(lists.back()->column(), kStation);
+    lists.back()->close();
+}
+
+// Filtering from a column's list rebuilds the rows; the keyboard goes on from the same cell.
+TEST_F(GridKeyboardTest, theFocusedCellOutlivesAFilterFromTheKeyboard) {
+    focus(3, kStation);  // Gin, station 2
+    QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
+    ColumnFilterPopup* popup = grid.findChild<ColumnFilterPopup*>();
+    ASSERT_NE(popup, nullptr);
+    popup->activate(rowOf(*popup, "2"));
+    QTest::keyClick(popup->list(), Qt::Key_Escape);
+    ASSERT_TRUE(view.currentIndex().isValid());
+    EXPECT_EQ(view.currentIndex().column(), kStation);
+    EXPECT_EQ(view.currentIndex().data().toString(), "2");
+    EXPECT_EQ(view.model()->index(view.currentIndex().row(), kButton).data().toString(), "Gin");
+
+    QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);  // the same column's list again
+    const auto lists = grid.findChildren<ColumnFilterPopup*>();
     EXPECT_EQ(lists.back()->column(), kStation);
     lists.back()->close();
 }
