@@ -250,6 +250,15 @@ void LogGridView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void LogGridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // Group rows are drawn across the view, not in columns: moved sideways with the columns
+    // they would show twice.
+    if (dx != 0) {
+        viewport()->update();
+    }
+}
+
 void LogGridView::paintGroupRow(QPainter& painter, int row) const {
     const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
     const bool selected = selectionModel() != nullptr && selectionModel()->isRowSelected(row, {});
