@@ -139,10 +139,10 @@ TEST_F(ReloadTest, theGridsReloadEntryReloadsLikeF5) {
 
     QMenu* menu = viewer->gridBTNLog->makeContextMenu();
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 1);
-    EXPECT_EQ(actions.front()->text(), "Reload");
-    EXPECT_EQ(actions.front()->shortcut(), QKeySequence(Qt::Key_F5));
-    actions.front()->trigger();
+    ASSERT_FALSE(actions.isEmpty());  // the focused column's entries come first
+    EXPECT_EQ(actions.back()->text(), "Reload");
+    EXPECT_EQ(actions.back()->shortcut(), QKeySequence(Qt::Key_F5));
+    actions.back()->trigger();
 
     EXPECT_EQ(probeLoads(), 2);
     EXPECT_EQ(viewer->spRecCount->text(), "5 records");

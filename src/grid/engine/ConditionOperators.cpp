@@ -1,5 +1,7 @@
 #include "ConditionOperators.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QStringList>
 #include <stdexcept>
 
@@ -9,18 +11,48 @@ namespace clavix {
 
 namespace {
 
-std::vector<Value> valuesOf(FieldKind kind, const QString& text) {
+// What to enter in the column, in the words of the person filtering.
+std::invalid_argument enterA(int column) {
+    const std::string caption = columnCaption(column).toStdString();
+    switch (columnKind(column)) {
+        case FieldKind::SmallInt:
+            return std::invalid_argument("Enter a whole number from -32768 to 32767 for " +
+                                         caption);
+        case FieldKind::Float:
+            return std::invalid_argument("Enter a number for " + caption);
+        case FieldKind::Date:
+            return std::invalid_argument(
+                "Enter a date for " + caption + ", such as " +
+                QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
+        default:
+            break;
+    }
+    return std::invalid_argument("The text for " + caption +
+                                 " has a character the log cannot hold");
+}
+
+Value valueOf(int column, const QString& text) {
+    const FieldKind kind = columnKind(column);
+    try {
+        return valueFromText(kind, kind == FieldKind::String ? text : text.trimmed());
+    } catch (const std::invalid_argument&) {
+        // The reader's own message names neither the column nor what would do.
+        throw enterA(column);
+    }
+}
+
+std::vector<Value> valuesOf(int column, const QString& text) {
     std::vector<Value> values;
     for (const QString& part : text.split(QLatin1Char(';'))) {
-        values.push_back(valueFromText(kind, kind == FieldKind::String ? part : part.trimmed()));
+        values.push_back(valueOf(column, part));
     }
     return values;
 }
 
-Value patternOf(const QString& text) {
+Value patternOf(int column, const QString& text) {
     const auto stored = storedFromText(text);
     if (!stored) {
-        throw std::invalid_argument("The pattern has a character the log cannot hold");
+        throw enterA(column);
     }
     return Value::text(*stored);
 }
@@ -56,7 +88,6 @@ std::vector<ConditionOperator> conditionOperators(FieldKind kind) {
 }
 
 FilterCondition makeCondition(int column, const ConditionOperator& op, const QString& text) {
-    const FieldKind kind = columnKind(column);
     if (op.period) {
         return FilterCondition::inPeriod(column, *op.period);
     }
@@ -67,24 +98,24 @@ FilterCondition makeCondition(int column, const ConditionOperator& op, const QSt
     switch (op.op) {
         case FilterOperator::Like:
         case FilterOperator::NotLike:
-            return FilterCondition::compare(column, op.op, patternOf(text));
+            return FilterCondition::compare(column, op.op, patternOf(column, text));
         case FilterOperator::Between:
         case FilterOperator::NotBetween: {
-            std::vector<Value> bounds = valuesOf(kind, text);
-            if (bounds.size() != 2) {
-                throw std::invalid_argument("A between condition needs two bounds, as low;high");
+            if (text.count(QLatin1Char(';')) != 1) {
+                throw std::invalid_argument("Enter two values for " +
+                                            columnCaption(column).toStdString() +
+                                            " separated by ;, the lower first");
             }
+            std::vector<Value> bounds = valuesOf(column, text);
             return FilterCondition::between(column, std::move(bounds[0]), std::move(bounds[1]),
                                             op.op == FilterOperator::NotBetween);
         }
         case FilterOperator::In:
         case FilterOperator::NotIn:
-            return FilterCondition::in(column, valuesOf(kind, text),
+            return FilterCondition::in(column, valuesOf(column, text),
                                        op.op == FilterOperator::NotIn);
         default:
-            return FilterCondition::compare(
-                column, op.op,
-                valueFromText(kind, kind == FieldKind::String ? text : text.trimmed()));
+            return FilterCondition::compare(column, op.op, valueOf(column, text));
     }
 }
 

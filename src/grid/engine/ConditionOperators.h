@@ -26,7 +26,8 @@ std::vector<ConditionOperator> conditionOperators(FieldKind kind);
 
 // A condition from an operator and the text typed or picked for its value: one value as its
 // display text shows it; for between the two bounds and for in the values, separated by ";".
-// Throws std::invalid_argument with a message for a text that gives no value of the column.
+// Throws std::invalid_argument for a text that gives no value of the column, with a message
+// that says what to enter and names the column ("Enter a number for Order No.").
 FilterCondition makeCondition(int column, const ConditionOperator& op, const QString& text);
 
 // The place of a condition's operator in conditionOperators of its column's kind, and the

@@ -95,6 +95,12 @@ void LogGridEngine::applyRecentFilter(std::size_t index) {
     changeCriteria({recentFilters_.at(index), criteria_.active}, true);
 }
 
+void LogGridEngine::rememberFilter(const FilterGroup& root) {
+    validateFilter(root);
+    recentFilters_.remember(root);
+    emit recentFiltersChanged();
+}
+
 std::vector<FilterListEntry> LogGridEngine::columnFilterList(int column) const {
     requireGridColumn(column);
     return clavix::columnFilterList(columns_, column, criteria_);
@@ -104,27 +110,27 @@ void LogGridEngine::checkColumnValues(int column, const std::vector<Value>& valu
     requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnValues(criteria, column, values);
-    changeCriteria(std::move(criteria), true);
+    changeCriteria(std::move(criteria), false);
 }
 
 void LogGridEngine::checkColumnDatePeriods(int column, const std::vector<DatePeriod>& periods) {
     FilterCriteria criteria = criteria_;
     clavix::checkColumnDatePeriods(criteria, column, periods);
-    changeCriteria(std::move(criteria), true);
+    changeCriteria(std::move(criteria), false);
 }
 
 void LogGridEngine::checkColumnNonBlanks(int column) {
     requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnNonBlanks(criteria, column);
-    changeCriteria(std::move(criteria), true);
+    changeCriteria(std::move(criteria), false);
 }
 
 void LogGridEngine::checkColumnAll(int column) {
     requireGridColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnAll(criteria, column);
-    changeCriteria(std::move(criteria), true);
+    changeCriteria(std::move(criteria), false);
 }
 
 void LogGridEngine::setClock(std::function<Date()> today, int firstDayOfWeek) {

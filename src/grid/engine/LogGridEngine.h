@@ -74,9 +74,15 @@ public:
     void setFilterActive(bool active);
     // The panel's close button: no condition left, the flag unchanged.
     void clearFilter();
+    // The filters the user finished, most recent first. setFilter, setColumnConditions and
+    // applyRecentFilter remember their tree; ticks in a column's list do not, as each is only
+    // a step: the list remembers the filter with rememberFilter when it closes.
     const RecentFilters& recentFilters() const { return recentFilters_; }
-    // Takes a recent filter's tree; the flag unchanged.
+    // Takes a recent filter's tree, which moves to the top; the flag unchanged.
     void applyRecentFilter(std::size_t index);
+    // Puts a finished tree (the criteria after a column's list closed, a filter file opened)
+    // at the top of the recent filters without applying it; emits recentFiltersChanged.
+    void rememberFilter(const FilterGroup& root);
 
     // The list behind a column's filter button (see ColumnFilter.h) and its edits.
     std::vector<FilterListEntry> columnFilterList(int column) const;
@@ -149,6 +155,7 @@ signals:
     void groupAboutToClose(int row, int count);
     void visibleRowsChanged();
     void criteriaChanged();
+    void recentFiltersChanged();
     void groupingChanged();
 
 private:

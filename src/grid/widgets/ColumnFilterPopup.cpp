@@ -6,6 +6,7 @@
 
 #include "FilterCriteria.h"
 #include "FilterListModel.h"
+#include "GridAccessibility.h"
 
 namespace clavix {
 
@@ -22,6 +23,7 @@ ColumnFilterPopup::ColumnFilterPopup(int column, std::vector<FilterListEntry> en
       column_(column),
       model_(new FilterListModel(std::move(entries), this)),
       list_(new QListView(this)) {
+    installGridAccessibility();
     setObjectName(QStringLiteral("columnFilterList"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
@@ -54,27 +56,39 @@ void ColumnFilterPopup::activate(int row) {
     }
     switch (model_->entry(row).kind) {
         case FilterListEntry::Kind::All:
-            close();
+            changed_ = true;
             emit allChosen(column_);
+            close();
             return;
         case FilterListEntry::Kind::Custom:
             close();
             emit customChosen(column_);
             return;
         case FilterListEntry::Kind::NonBlanks:
-            close();
-            emit nonBlanksChosen(column_);
+            model_->toggle(row);
+            changed_ = true;
+            emit nonBlanksChecked(column_, model_->entry(row).checked);
             return;
         case FilterListEntry::Kind::Blanks:
         case FilterListEntry::Kind::Value:
             model_->toggle(row);
+            changed_ = true;
             emit valuesChecked(column_, model_->checkedValues());
             return;
         case FilterListEntry::Kind::DatePeriod:
             model_->toggle(row);
+            changed_ = true;
             emit periodsChecked(column_, model_->checkedPeriods());
             return;
     }
+}
+
+void ColumnFilterPopup::closeEvent(QCloseEvent* event) {
+    if (changed_) {
+        changed_ = false;
+        emit filterFinished(column_);
+    }
+    QFrame::closeEvent(event);
 }
 
 bool ColumnFilterPopup::eventFilter(QObject* watched, QEvent* event) {

@@ -4,14 +4,18 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "ConditionOperators.h"
 #include "DisplayText.h"
 #include "ErrorBox.h"
+#include "GridAccessibility.h"
 
 namespace clavix {
 
@@ -36,6 +40,7 @@ CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QW
     for (int which = 0; which < 2; ++which) {
         auto* op = new QComboBox(this);
         op->setObjectName(QStringLiteral("operator%1").arg(which + 1));
+        nameByRole(*op);
         op->setAccessibleName(QStringLiteral("Operator %1").arg(which + 1));
         op->addItem(QString());
         for (const ConditionOperator& choice : choices) {
@@ -43,8 +48,10 @@ CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QW
         }
         auto* value = new QComboBox(this);
         value->setObjectName(QStringLiteral("value%1").arg(which + 1));
+        nameByRole(*value);
         value->setAccessibleName(QStringLiteral("Value %1").arg(which + 1));
         value->setEditable(true);
+        value->lineEdit()->setAccessibleName(value->accessibleName());
         value->setInsertPolicy(QComboBox::NoInsert);
         value->setModel(valueList);
         value->setCurrentIndex(-1);
@@ -74,27 +81,60 @@ CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QW
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+
+    // The radio buttons were made first; the rows give the order.
+    QWidget* const order[] = {operators_[0],
+                              values_[0],
+                              and_,
+                              or_,
+                              operators_[1],
+                              values_[1],
+                              buttons->button(QDialogButtonBox::Ok),
+                              buttons->button(QDialogButtonBox::Cancel)};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    operators_[0]->setFocus();
+}
+
+std::optional<FilterCondition> CustomFilterDialog::readCondition(int which) const {
+    const std::vector<ConditionOperator> choices = conditionOperators(columnKind(column_));
+    const int chosen = operators_[which]->currentIndex() - 1;
+    if (chosen < 0 || chosen >= static_cast<int>(choices.size())) {
+        return std::nullopt;
+    }
+    return makeCondition(column_, choices[static_cast<std::size_t>(chosen)],
+                         values_[which]->currentText());
 }
 
 FilterGroup CustomFilterDialog::readConditions() const {
-    const std::vector<ConditionOperator> choices = conditionOperators(columnKind(column_));
     FilterGroup group{or_->isChecked() ? GroupOperator::Or : GroupOperator::And, {}};
     for (int which = 0; which < 2; ++which) {
-        const int chosen = operators_[which]->currentIndex() - 1;
-        if (chosen < 0) {
-            continue;
+        if (std::optional<FilterCondition> condition = readCondition(which)) {
+            group.children.emplace_back(std::move(*condition));
         }
-        group.children.emplace_back(makeCondition(
-            column_, choices[static_cast<std::size_t>(chosen)], values_[which]->currentText()));
     }
     return group;
 }
 
 void CustomFilterDialog::accept() {
-    runHandler([this] {
-        conditions_ = readConditions();
-        QDialog::accept();
-    });
+    FilterGroup group{or_->isChecked() ? GroupOperator::Or : GroupOperator::And, {}};
+    for (int which = 0; which < 2; ++which) {
+        bool read = false;
+        runHandler([&] {
+            if (std::optional<FilterCondition> condition = readCondition(which)) {
+                group.children.emplace_back(std::move(*condition));
+            }
+            read = true;
+        });
+        if (!read) {
+            values_[which]->setFocus();
+            values_[which]->lineEdit()->selectAll();
+            return;
+        }
+    }
+    conditions_ = std::move(group);
+    QDialog::accept();
 }
 
 }  // namespace clavix

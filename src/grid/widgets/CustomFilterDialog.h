@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 
 #include "FilterCriteria.h"
 
@@ -12,8 +13,9 @@ namespace clavix {
 
 // "Custom Filter": up to two conditions on one column joined by and / or. Each condition is
 // an operator that suits the column's kind and a value box that offers the column's values
-// and takes typed ones. OK with a value that is no value of the column shows the error and
-// keeps the dialog open.
+// and takes typed ones. It opens on the first operator; Tab follows the rows (operator 1,
+// value 1, And / Or, operator 2, value 2, OK, Cancel). OK with a value that is no value of the
+// column says what to enter and keeps the dialog open, with that value box focused.
 class CustomFilterDialog : public QDialog {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     void accept() override;
 
 private:
+    // The condition of one row; none while its operator is empty. Throws as readConditions.
+    std::optional<FilterCondition> readCondition(int which) const;
+
     int column_;
     QComboBox* operators_[2];
     QComboBox* values_[2];

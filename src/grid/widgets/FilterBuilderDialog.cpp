@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "ErrorBox.h"
 #include "FilterDescription.h"
 #include "FilterFile.h"
+#include "GridAccessibility.h"
 #include "GridColumns.h"
 
 namespace clavix {
@@ -74,14 +76,17 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { showEditor(); });
 
     groupKind_->setObjectName(QStringLiteral("groupKind"));
+    nameByRole(*groupKind_);
     groupKind_->setAccessibleName(QStringLiteral("Group kind"));
     groupKind_->addItems(groupKindWords());
     column_->setObjectName(QStringLiteral("conditionColumn"));
+    nameByRole(*column_);
     column_->setAccessibleName(QStringLiteral("Column"));
     for (std::size_t i = 0; i < gridColumns.size(); ++i) {
         column_->addItem(columnCaption(static_cast<int>(i)));
     }
     operator_->setObjectName(QStringLiteral("conditionOperator"));
+    nameByRole(*operator_);
     operator_->setAccessibleName(QStringLiteral("Operator"));
     value_->setObjectName(QStringLiteral("conditionValue"));
     value_->setAccessibleName(QStringLiteral("Value"));
@@ -95,15 +100,16 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     });
     connect(column_, &QComboBox::activated, this, [this](int column) {
         fillOperators(column);
-        runHandler([this] { applyEditor(); });
+        commitEditor();
     });
-    connect(operator_, &QComboBox::activated, this,
-            [this] { runHandler([this] { applyEditor(); }); });
+    connect(operator_, &QComboBox::activated, this, [this] { commitEditor(); });
     connect(value_, &QLineEdit::editingFinished, this, [this] {
-        if (!showing_) {
-            runHandler([this] { applyEditor(); });
+        if (!showing_ && editorPending()) {
+            commitEditor();
         }
     });
+    // Enter in the value box takes the value, not the dialog's default button.
+    value_->installEventFilter(this);
 
     auto* editor = new QFormLayout;
     editor->addRow(QStringLiteral("&Group:"), groupKind_);
@@ -111,7 +117,7 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     editor->addRow(QStringLiteral("O&perator:"), operator_);
     editor->addRow(QStringLiteral("&Value:"), value_);
 
-    auto* addCondition = new QPushButton(QStringLiteral("Add &Condition"), this);
+    auto* addCondition = new QPushButton(QStringLiteral("Add Co&ndition"), this);
     auto* addGroup = new QPushButton(QStringLiteral("Add Gro&up"), this);
     connect(addCondition, &QPushButton::clicked, this, &FilterBuilderDialog::addCondition);
     connect(addGroup, &QPushButton::clicked, this, &FilterBuilderDialog::addGroup);
@@ -128,13 +134,10 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &FilterBuilderDialog::chooseSave);
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        emit applied(root_);
-        accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, &FilterBuilderDialog::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            [this] { emit applied(root_); });
+            [this] { finish(false); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(open);
     bottom->addWidget(save);
@@ -274,6 +277,51 @@ void FilterBuilderDialog::applyEditor() {
     rebuildTree(path);
 }
 
+bool FilterBuilderDialog::editorPending() {
+    const FilterNode* node = nodeAt(selectedPath());
+    if (node == nullptr || node->isGroup()) {
+        return false;
+    }
+    const FilterCondition& condition = node->condition();
+    return column_->currentIndex() != condition.column ||
+           operator_->currentIndex() != static_cast<int>(operatorIndexOf(condition)) ||
+           value_->text() != conditionEditText(condition);
+}
+
+bool FilterBuilderDialog::commitEditor() {
+    bool applied = false;
+    runHandler([this, &applied] {
+        applyEditor();
+        applied = true;
+    });
+    if (!applied) {
+        value_->setFocus();
+        value_->selectAll();
+    }
+    return applied;
+}
+
+void FilterBuilderDialog::finish(bool close) {
+    if (editorPending() && !commitEditor()) {
+        return;
+    }
+    emit applied(root_);
+    if (close) {
+        accept();
+    }
+}
+
+bool FilterBuilderDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == value_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitEditor();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void FilterBuilderDialog::addCondition() {
     std::vector<int> path = targetGroupPath();
     FilterGroup& group = groupAt(path);
@@ -305,6 +353,7 @@ void FilterBuilderDialog::removeSelected() {
 void FilterBuilderDialog::openFile(const QString& path) {
     root_ = loadFilterFile(std::filesystem::path(path.toStdU16String()));
     rebuildTree({});
+    emit fileOpened(root_);
 }
 
 void FilterBuilderDialog::saveFile(const QString& path) const {

@@ -17,7 +17,9 @@ namespace clavix {
 // The filter builder behind "Customize...": the whole condition tree as a tree. The user adds
 // and removes conditions and groups, changes a group's kind (and, or, not and, not or) and a
 // condition's column, operator and value, and opens and saves the tree as a filter file.
-// Apply and OK hand the tree to the grid (applied); Cancel drops what was not applied.
+// Apply and OK hand the tree to the grid (applied); Cancel drops what was not applied. A value
+// the column cannot hold says what to enter and leaves the value box focused; OK then keeps
+// the dialog open. An opened file is announced (fileOpened) for the recent filters.
 class FilterBuilderDialog : public QDialog {
     Q_OBJECT
 
@@ -45,6 +47,10 @@ public:
 
 signals:
     void applied(const FilterGroup& root);
+    void fileOpened(const FilterGroup& root);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<int> selectedPath() const;
@@ -58,6 +64,11 @@ private:
     void showEditor();
     void fillOperators(int column);
     void chooseOpen();
+    // applyEditor through the error box; false, with the value box focused, when it failed.
+    bool commitEditor();
+    // Whether the editor differs from the selected condition.
+    bool editorPending();
+    void finish(bool close);
     void chooseSave();
 
     FilterGroup root_;

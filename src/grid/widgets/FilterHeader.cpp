@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QStyleOptionHeader>
 
+#include "GridAccessibility.h"
+
 namespace clavix {
 
 namespace {
@@ -17,6 +19,7 @@ constexpr int kButtonWidth = 14;
 }  // namespace
 
 FilterHeader::FilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    installGridAccessibility();
     setObjectName(QStringLiteral("columnHeaders"));
     setSectionsMovable(true);
     setSectionsClickable(true);
@@ -41,6 +44,17 @@ QRect FilterHeader::filterButtonRect(int logicalIndex) const {
     const QRect section(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex),
                         height());
     return buttonRectIn(section);
+}
+
+void FilterHeader::pressFilterButton(int column) {
+    if (column >= 0 && column < count()) {
+        emit filterButtonClicked(column);
+    }
+}
+
+QSize FilterHeader::sectionSizeFromContents(int logicalIndex) const {
+    const QSize caption = QHeaderView::sectionSizeFromContents(logicalIndex);
+    return {caption.width() + kButtonWidth + 2, caption.height()};
 }
 
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

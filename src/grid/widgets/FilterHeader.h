@@ -23,12 +23,16 @@ public:
     bool isFiltered(int column) const { return isFiltered_ && isFiltered_(column); }
     // Where a column's filter button stands, in the header's coordinates.
     QRect filterButtonRect(int logicalIndex) const;
+    // What a click on the column's filter button does (a screen reader's press action).
+    void pressFilterButton(int column);
 
 signals:
     void filterButtonClicked(int column);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    // The caption's room and the filter button's, so that a fitted column shows both.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

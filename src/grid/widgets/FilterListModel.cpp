@@ -7,7 +7,19 @@ namespace {
 using Kind = FilterListEntry::Kind;
 
 bool hasCheckBox(Kind kind) {
-    return kind == Kind::Blanks || kind == Kind::Value || kind == Kind::DatePeriod;
+    return kind != Kind::All && kind != Kind::Custom;
+}
+
+// Entries of one family may be checked together.
+int familyOf(Kind kind) {
+    switch (kind) {
+        case Kind::DatePeriod:
+            return 1;
+        case Kind::NonBlanks:
+            return 2;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -22,9 +34,9 @@ bool FilterListModel::toggle(int row) {
     FilterListEntry& changed = entries_[static_cast<std::size_t>(row)];
     changed.checked = !changed.checked;
     if (changed.checked) {
-        const bool period = changed.kind == Kind::DatePeriod;
+        const int family = familyOf(changed.kind);
         for (FilterListEntry& other : entries_) {
-            if (hasCheckBox(other.kind) && (other.kind == Kind::DatePeriod) != period) {
+            if (hasCheckBox(other.kind) && familyOf(other.kind) != family) {
                 other.checked = false;
             }
         }
@@ -82,8 +94,10 @@ Qt::ItemFlags FilterListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    // Check boxes flip through the popup, which applies each click at once.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Check boxes flip through the popup, which applies each click at once; the flag tells a
+    // screen reader which entries are check boxes.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return hasCheckBox(entry(index.row()).kind) ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 }  // namespace clavix

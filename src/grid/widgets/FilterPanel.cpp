@@ -6,12 +6,20 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ElidedLabel.h"
 
 namespace clavix {
+
+namespace {
+
+constexpr int kNarrowestEntry = 300;
+
+}  // namespace
 
 FilterPanel::FilterPanel(QWidget* parent)
     : QFrame(parent),
@@ -44,7 +52,11 @@ FilterPanel::FilterPanel(QWidget* parent)
     recent_->setPopupMode(QToolButton::InstantPopup);
     recent_->setToolTip(QStringLiteral("Recent filters"));
     recent_->setAccessibleName(QStringLiteral("Recent filters"));
-    recent_->setMenu(new QMenu(recent_));
+    auto* recentMenu = new QMenu(recent_);
+    recentMenu->setObjectName(QStringLiteral("recentFiltersMenu"));
+    recentMenu->setAccessibleName(QStringLiteral("Recent filters"));
+    recentMenu->setToolTipsVisible(true);
+    recent_->setMenu(recentMenu);
 
     customize_->setObjectName(QStringLiteral("filterCustomize"));
     connect(customize_, &QPushButton::clicked, this, &FilterPanel::customizeRequested);
@@ -73,8 +85,21 @@ void FilterPanel::setState(const FilterPanelState& state) {
 
     QMenu* menu = recent_->menu();
     menu->clear();
+    // Elided in the middle, where filters on one column differ least, and never wider than
+    // the screen; the whole description is the entry's tooltip.
+    const QScreen* screen = recent_->screen();
+    const int widest = std::max(
+        kNarrowestEntry,
+        (screen != nullptr ? screen->availableGeometry().width() : kNarrowestEntry * 2) / 2);
+    const QFontMetrics metrics(menu->font());
     for (std::size_t i = 0; i < state.recentDescriptions.size(); ++i) {
-        menu->addAction(state.recentDescriptions[i], this, [this, i] { emit recentChosen(i); });
+        const QString& description = state.recentDescriptions[i];
+        QString shown = metrics.elidedText(description, Qt::ElideMiddle, widest);
+        // An ampersand would make a mnemonic, a tab a shortcut column.
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"))
+            .replace(QLatin1Char('\t'), QLatin1Char(' '));
+        QAction* entry = menu->addAction(shown, this, [this, i] { emit recentChosen(i); });
+        entry->setToolTip(description);
     }
     recent_->setEnabled(!state.recentDescriptions.empty());
 

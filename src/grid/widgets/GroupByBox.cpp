@@ -12,6 +12,7 @@
 
 #include "FilterCriteria.h"
 #include "FilterHeader.h"
+#include "GridAccessibility.h"
 
 namespace clavix {
 
@@ -32,6 +33,7 @@ int droppedColumn(const QMimeData* data) {
 
 GroupByBox::GroupByBox(QWidget* parent)
     : QFrame(parent), hint_(new QLabel(this)), layout_(new QHBoxLayout(this)) {
+    installGridAccessibility();
     setObjectName(QStringLiteral("groupByBox"));
     setAccessibleName(QStringLiteral("Group by box"));
     setFrameShape(QFrame::StyledPanel);
@@ -135,24 +137,28 @@ void GroupByBox::dropEvent(QDropEvent* event) {
 }
 
 void GroupByBox::contextMenuEvent(QContextMenuEvent* event) {
-    showMenu(event->globalPos(), -1);
+    makeMenu(-1)->popup(event->globalPos());
 }
 
-void GroupByBox::showMenu(QPoint globalPosition, int column) {
-    QMenu menu(this);
+QMenu* GroupByBox::makeMenu(int column) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("groupByMenu"));
+    menu->setAccessibleName(QStringLiteral("Grouping commands"));
     if (column >= 0) {
-        menu.addAction(QStringLiteral("Ungroup"), this, [this, column] { ungroup(column); });
-        menu.addSeparator();
+        menu->addAction(QStringLiteral("&Remove From Grouping"), this,
+                        [this, column] { ungroup(column); });
+        menu->addSeparator();
     }
     const bool grouped = !grouping_.empty();
-    menu.addAction(QStringLiteral("Full Expand"), this, [this] { emit expandAllRequested(true); })
+    menu->addAction(QStringLiteral("Full &Expand"), this, [this] { emit expandAllRequested(true); })
         ->setEnabled(grouped);
-    menu.addAction(QStringLiteral("Full Collapse"), this,
-                   [this] { emit expandAllRequested(false); })
+    menu->addAction(QStringLiteral("Full &Collapse"), this,
+                    [this] { emit expandAllRequested(false); })
         ->setEnabled(grouped);
-    menu.addAction(QStringLiteral("Clear Grouping"), this, [this] { emit groupingRequested({}); })
+    menu->addAction(QStringLiteral("C&lear Grouping"), this, [this] { emit groupingRequested({}); })
         ->setEnabled(grouped);
-    menu.exec(globalPosition);
+    return menu;
 }
 
 bool GroupByBox::eventFilter(QObject* watched, QEvent* event) {
@@ -176,14 +182,21 @@ bool GroupByBox::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::ContextMenu:
-            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos(), column);
+            makeMenu(column)->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete) {
                 ungroup(column);
                 return true;
             }
+            if ((key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier) ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+                makeMenu(column)->popup(button->mapToGlobal(button->rect().center()));
+                return true;
+            }
             break;
+        }
         default:
             break;
     }

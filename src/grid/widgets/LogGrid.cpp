@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "ColumnFilterPopup.h"
 #include "CustomFilterDialog.h"
@@ -18,6 +19,7 @@
 #include "FilterBuilderDialog.h"
 #include "FilterHeader.h"
 #include "FilterPanel.h"
+#include "GridAccessibility.h"
 #include "GroupByBox.h"
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
@@ -65,6 +67,7 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
       view_(new LogGridView(this)),
       groupBy_(new GroupByBox(this)),
       panel_(new FilterPanel(this)) {
+    installGridAccessibility();
     setObjectName(QStringLiteral("gridBTNLog"));
     view_->setModel(model_);
     setFocusProxy(view_);
@@ -79,6 +82,15 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     });
     connect(view_->filterHeader(), &FilterHeader::filterButtonClicked, this,
             &LogGrid::openFilterList);
+    view_->filterHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_->filterHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                const FilterHeader* header = view_->filterHeader();
+                const int column = header->logicalIndexAt(at);
+                if (column >= 0) {
+                    makeColumnMenu(column)->popup(header->mapToGlobal(at));
+                }
+            });
     view_->filterHeader()->setFilteredTest([this](int column) {
         return column >= 0 && column < static_cast<int>(filtered_.size()) &&
                filtered_[static_cast<std::size_t>(column)];
@@ -98,11 +110,14 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
             [this](std::size_t index) { runHandler([&] { engine_->applyRecentFilter(index); }); });
     connect(panel_, &FilterPanel::customizeRequested, this, &LogGrid::runFilterBuilder);
 
+    connect(engine_, &LogGridEngine::visibleRowsAboutToChange, this, &LogGrid::keepFocusedCell);
     connect(engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        restoreFocusedCell();
         view_->setSearchText(engine_->searchText());
         showCriteria();
     });
     connect(engine_, &LogGridEngine::criteriaChanged, this, &LogGrid::showCriteria);
+    connect(engine_, &LogGridEngine::recentFiltersChanged, this, &LogGrid::showCriteria);
     connect(engine_, &LogGridEngine::groupingChanged, this, &LogGrid::showGrouping);
 
     auto* layout = new QVBoxLayout(this);
@@ -113,6 +128,25 @@ LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
     layout->addWidget(view_, 1);
     setTabOrder(view_, panel_->closeButton());
     showCriteria();
+}
+
+void LogGrid::keepFocusedCell() {
+    const QModelIndex current = view_->currentIndex();
+    keptColumn_ = current.isValid() ? current.column() : -1;
+    keptRecord_.reset();
+    if (current.isValid() && engine_->isDataRow(current.row())) {
+        keptRecord_ = engine_->recordAt(current.row());
+    }
+}
+
+void LogGrid::restoreFocusedCell() {
+    const int column = std::exchange(keptColumn_, -1);
+    if (column < 0 || view_->currentIndex().isValid() || engine_->visibleRowCount() == 0) {
+        return;
+    }
+    const int row = keptRecord_ ? engine_->visibleRowOfRecord(*keptRecord_) : -1;
+    view_->selectionModel()->setCurrentIndex(model_->index(std::max(row, 0), column),
+                                             QItemSelectionModel::NoUpdate);
 }
 
 void LogGrid::showCriteria() {
@@ -129,11 +163,14 @@ void LogGrid::showGrouping() {
     const std::vector<int>& grouping = engine_->grouping();
     groupBy_->setGrouping(grouping);
     QHeaderView* header = view_->horizontalHeader();
+    // Taken from the column while it is still shown: a hidden section has no width to change.
+    view_->removeGroupIndent();
     for (int column = 0; column < header->count(); ++column) {
         const bool grouped = std::find(grouping.begin(), grouping.end(), column) != grouping.end();
         // A hidden section keeps its place, so an ungrouped column returns where it was.
         header->setSectionHidden(column, grouped);
     }
+    view_->addGroupIndent(static_cast<int>(grouping.size()));
     // Tab runs from the rows through the grouped columns to the filter panel.
     QWidget* previous = view_;
     for (const int column : grouping) {
@@ -204,7 +241,7 @@ LogGrid::Place LogGrid::place() const {
         for (int row = top; row <= lastOnScreen; ++row) {
             if (engine_->isDataRow(row)) {
                 place.topRecord = engine_->recordAt(row);
-                place.rowsAboveTopRecord = row - top;
+                place.topRecordY = view_->rowViewportPosition(row);
                 break;
             }
         }
@@ -234,7 +271,7 @@ void LogGrid::restorePlace(const Place& place) {
     if (place.topRecord) {
         const int row = engine_->visibleRowOfRecord(*place.topRecord);
         if (row >= 0) {
-            view_->scrollRowToTop(std::max(0, row - place.rowsAboveTopRecord));
+            view_->scrollRowTo(row, place.topRecordY);
         }
     }
 }
@@ -253,18 +290,68 @@ void LogGrid::focusLastRow(int column) {
 QMenu* LogGrid::makeContextMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    menu->setAccessibleName(QStringLiteral("Grid commands"));
+    const QModelIndex current = view_->currentIndex();
+    const std::vector<int> columns = view_->headerColumns();
+    const int column = current.isValid() ? current.column()
+                       : columns.empty() ? -1
+                                         : columns.front();
+    if (column >= 0) {
+        addColumnActions(*menu, column);
+        menu->addSeparator();
+    }
     QAction* reload = menu->addAction(QStringLiteral("Reload"), this, &LogGrid::reloadRequested);
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     reload->setShortcutVisibleInContextMenu(true);
     return menu;
 }
 
+QMenu* LogGrid::makeColumnMenu(int column) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("columnMenu"));
+    menu->setAccessibleName(columnCaption(column) + QStringLiteral(" column commands"));
+    addColumnActions(*menu, column);
+    return menu;
+}
+
+void LogGrid::addColumnActions(QMenu& menu, int column) {
+    const std::vector<int>& grouping = engine_->grouping();
+    QAction* group = menu.addAction(QStringLiteral("&Group By This Column"), this, [this, column] {
+        std::vector<int> columns = engine_->grouping();
+        columns.push_back(column);
+        runHandler([&] { engine_->setGrouping(columns); });
+    });
+    group->setEnabled(std::find(grouping.begin(), grouping.end(), column) == grouping.end());
+    menu.addAction(QStringLiteral("Best &Fit"), this, [this, column] { view_->bestFit(column); });
+    menu.addAction(QStringLiteral("Best Fit (&all columns)"), this, [this] {
+        for (const int shown : view_->headerColumns()) {
+            view_->bestFit(shown);
+        }
+    });
+    // A menu hides before its action runs, so the list is the one popup on screen.
+    menu.addAction(QStringLiteral("F&ilter..."), this, [this, column] { openFilterList(column); });
+}
+
+void LogGrid::rememberFinishedFilter() {
+    runHandler([this] { engine_->rememberFilter(engine_->criteria().root); });
+}
+
 ColumnFilterPopup* LogGrid::openFilterList(int column) {
     auto* popup = new ColumnFilterPopup(column, engine_->columnFilterList(column), this);
     connect(popup, &ColumnFilterPopup::allChosen, this,
             [this](int chosen) { runHandler([&] { engine_->checkColumnAll(chosen); }); });
-    connect(popup, &ColumnFilterPopup::nonBlanksChosen, this,
-            [this](int chosen) { runHandler([&] { engine_->checkColumnNonBlanks(chosen); }); });
+    connect(popup, &ColumnFilterPopup::nonBlanksChecked, this, [this](int chosen, bool checked) {
+        runHandler([&] {
+            if (checked) {
+                engine_->checkColumnNonBlanks(chosen);
+            } else {
+                engine_->checkColumnValues(chosen, {});
+            }
+        });
+    });
+    connect(popup, &ColumnFilterPopup::filterFinished, this, &LogGrid::rememberFinishedFilter);
     connect(popup, &ColumnFilterPopup::valuesChecked, this,
             [this](int chosen, const std::vector<Value>& values) {
                 runHandler([&] { engine_->checkColumnValues(chosen, values); });
@@ -307,6 +394,9 @@ FilterBuilderDialog* LogGrid::makeFilterBuilder() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FilterBuilderDialog::applied, this,
             [this](const FilterGroup& root) { runHandler([&] { engine_->setFilter(root); }); });
+    connect(dialog, &FilterBuilderDialog::fileOpened, this, [this](const FilterGroup& root) {
+        runHandler([&] { engine_->rememberFilter(root); });
+    });
     return dialog;
 }
 

@@ -27,8 +27,10 @@ class WorkingTable;
 // of filter buttons. It owns the wiring: the panels and the view ask, the grid calls the
 // engine and shows the result.
 //
-// Its context menu offers "Reload", which the grid only announces: the main window owns the
-// session.
+// The header's context menu offers, for the column under the pointer, "Group By This Column",
+// "Best Fit", "Best Fit (all columns)" and "Filter..." (its list); the grid's context menu
+// (right click, Shift+F10 or the Menu key) offers them for the focused column, and "Reload",
+// which the grid only announces: the main window owns the session.
 //
 // A grouped column leaves the header row and comes back at its place when ungrouped. The
 // column filter lists, "Custom Filter" and the filter builder are made here; the make*
@@ -42,9 +44,10 @@ public:
         std::vector<std::size_t> selectedRecords;
         std::optional<std::size_t> focusedRecord;
         int focusedColumn = -1;
-        // The first data row at the top of the view and how many rows stand above it there.
+        // The first data row at the top of the view and where its row stands, in pixels from
+        // the top of the rows (negative when the row is partly scrolled out).
         std::optional<std::size_t> topRecord;
-        int rowsAboveTopRecord = 0;
+        int topRecordY = 0;
     };
 
     LogGrid(WorkingTable& vtblBTN, QWidget* parent = nullptr);
@@ -71,8 +74,10 @@ public:
     // follows a growing file.
     void focusLastRow(int column);
 
-    // The context menu, unshown; it deletes itself when it closes.
+    // The context menus, unshown; each deletes itself when it closes. The grid's is for the
+    // focused column.
     QMenu* makeContextMenu();
+    QMenu* makeColumnMenu(int column);
 
 signals:
     void reloadRequested();
@@ -84,6 +89,12 @@ private:
     void showGrouping();
     void runCustomFilter(int column);
     void runFilterBuilder();
+    void addColumnActions(QMenu& menu, int column);
+    // The focused cell outlives a rebuild of the rows (a filter from a column's list, say), so
+    // that the keyboard goes on from where it was.
+    void keepFocusedCell();
+    void restoreFocusedCell();
+    void rememberFinishedFilter();
 
     WorkingTable& table_;
     LogGridEngine* engine_;
@@ -94,6 +105,8 @@ private:
     GroupByBox* groupBy_;
     FilterPanel* panel_;
     std::array<bool, gridColumns.size()> filtered_{};
+    int keptColumn_ = -1;
+    std::optional<std::size_t> keptRecord_;
 };
 
 }  // namespace clavix

@@ -34,6 +34,12 @@ bool isCopyKey(const QKeyEvent& event) {
            (onlyControl(event) && (event.key() == Qt::Key_C || event.key() == Qt::Key_Insert));
 }
 
+bool isContextMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 bool isPrintable(const QString& text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
@@ -53,6 +59,7 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new Filt
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Tab moves on to the main window's other controls, not from cell to cell.
     setTabKeyNavigation(false);
     setItemDelegate(new SearchTextDelegate(
@@ -62,6 +69,10 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new Filt
         [this](const QModelIndex& index) { return dataIndent(index); }, this));
 
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+    connect(header_, &QHeaderView::sectionMoved, this, [this] {
+        removeGroupIndent();
+        addGroupIndent(groupedColumns_);
+    });
 }
 
 void LogGridView::setSearchText(const QString& text) {
@@ -71,13 +82,58 @@ void LogGridView::setSearchText(const QString& text) {
     }
 }
 
-void LogGridView::scrollRowToTop(int row) {
+void LogGridView::scrollRowTo(int row, int y) {
     // After a reset the scroll range follows only at the next layout pass.
     updateGeometries();
-    const int value = verticalScrollMode() == ScrollPerItem
-                          ? verticalHeader()->visualIndex(row)
-                          : verticalHeader()->sectionPosition(row);
-    verticalScrollBar()->setValue(value);
+    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(row) - y);
+}
+
+void LogGridView::bestFit(int column) {
+    if (column < 0 || column >= header_->count() || header_->isSectionHidden(column)) {
+        return;
+    }
+    const int indent = column == indentedColumn_ ? indentAdded_ : 0;
+    header_->resizeSection(
+        column, std::max(header_->sectionSizeHint(column), sizeHintForColumn(column) + indent));
+}
+
+void LogGridView::moveColumn(int column, int step) {
+    if (column < 0 || column >= header_->count()) {
+        return;
+    }
+    const int from = header_->visualIndex(column);
+    int to = from + step;
+    while (to >= 0 && to < header_->count() &&
+           header_->isSectionHidden(header_->logicalIndex(to))) {
+        to += step;
+    }
+    if (to >= 0 && to < header_->count()) {
+        header_->moveSection(from, to);
+        if (currentIndex().isValid()) {
+            scrollTo(currentIndex());
+        }
+    }
+}
+
+void LogGridView::removeGroupIndent() {
+    if (indentedColumn_ >= 0 && indentAdded_ > 0 && !header_->isSectionHidden(indentedColumn_)) {
+        header_->resizeSection(indentedColumn_,
+                               std::max(header_->minimumSectionSize(),
+                                        header_->sectionSize(indentedColumn_) - indentAdded_));
+    }
+    indentedColumn_ = -1;
+    indentAdded_ = 0;
+}
+
+void LogGridView::addGroupIndent(int groupedColumns) {
+    groupedColumns_ = groupedColumns;
+    const std::vector<int> columns = headerColumns();
+    if (columns.empty() || groupedColumns <= 0) {
+        return;
+    }
+    indentedColumn_ = columns.front();
+    indentAdded_ = groupedColumns * kIndentPerLevel;
+    header_->resizeSection(indentedColumn_, header_->sectionSize(indentedColumn_) + indentAdded_);
 }
 
 std::vector<int> LogGridView::headerColumns() const {
@@ -194,6 +250,15 @@ void LogGridView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void LogGridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // Group rows are drawn across the view, not in columns: moved sideways with the columns
+    // they would show twice.
+    if (dx != 0) {
+        viewport()->update();
+    }
+}
+
 void LogGridView::paintGroupRow(QPainter& painter, int row) const {
     const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
     const bool selected = selectionModel() != nullptr && selectionModel()->isRowSelected(row, {});
@@ -273,6 +338,22 @@ void LogGridView::keyPressEvent(QKeyEvent* event) {
     }
     if (isCopyKey(*event)) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    if (isContextMenuKey(*event)) {
+        const QModelIndex current = currentIndex();
+        emit customContextMenuRequested(current.isValid() ? visualRect(current).center()
+                                                          : QPoint(0, 0));
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers moveModifiers = Qt::ControlModifier | Qt::ShiftModifier;
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == moveModifiers) {
+        if (currentIndex().isValid()) {
+            moveColumn(currentIndex().column(), event->key() == Qt::Key_Left ? -1 : 1);
+        }
         event->accept();
         return;
     }

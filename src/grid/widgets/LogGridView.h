@@ -17,9 +17,12 @@ class FilterHeader;
 // Typing searches the focused column incrementally (Backspace shortens the search text,
 // Ctrl+Down / Ctrl+Up find the next / previous match, Esc, a click or another column end it);
 // the focused cell marks the matched start of its text. Ctrl+C and Ctrl+Insert ask for a copy
-// of the selected rows. Tab leaves the grid; Alt+Down opens the focused column's filter list.
+// of the selected rows. Tab leaves the grid; Alt+Down opens the focused column's filter list;
+// Shift+F10 and the Menu key ask for the context menu at the focused cell; Ctrl+Shift+Left /
+// Right move the focused column along the header row.
 // The indicator column at the left marks the focused row; data rows under groups stand
-// indented by their level.
+// indented by their level, and the first column is widened by that indent so that grouping
+// cuts no text. Rows scroll by the pixel, so a place in them can be kept exactly.
 //
 // The view talks to its model only: what needs the engine (search, copy, opening a group) it
 // asks for by a signal, and the grid answers through setSearchText and showFoundRow.
@@ -38,8 +41,17 @@ public:
     void setSearchText(const QString& text);
     // Focuses and selects a row a search found, in the given column, and scrolls to it.
     void showFoundRow(int row, int column);
-    // Scrolls the row to the top of the view at once, also right after the rows were reset.
-    void scrollRowToTop(int row);
+    // Scrolls so that the row stands y pixels below the top of the view (negative: partly
+    // above it), at once, also right after the rows were reset.
+    void scrollRowTo(int row, int y);
+    // Sizes the column to its caption and the cells on screen, as a double click on its edge.
+    void bestFit(int column);
+    // Moves the column one place left (-1) or right (+1) among the header row's columns.
+    void moveColumn(int column, int step);
+    // The group indent: taken from the first column before the header row changes, and given
+    // to the first column for the number of grouped columns after.
+    void removeGroupIndent();
+    void addGroupIndent(int groupedColumns);
     // The header row's columns (gridColumns indexes) in their current order, hidden ones left
     // out.
     std::vector<int> headerColumns() const;
@@ -59,6 +71,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +90,9 @@ private:
 
     FilterHeader* header_;
     QString searchText_;
+    int groupedColumns_ = 0;
+    int indentedColumn_ = -1;
+    int indentAdded_ = 0;
 };
 
 }  // namespace clavix

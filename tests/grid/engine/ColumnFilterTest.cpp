@@ -111,14 +111,17 @@ TEST_F(ColumnFilterTest, marksNoValueThatANegatingGroupHolds) {
 TEST_F(ColumnFilterTest, onlyTheCheckBoxSwitchesTheFilterOff) {
     engine.checkColumnValues(kStation, {small(2)});
     EXPECT_TRUE(engine.criteria().active);
+    engine.rememberFilter(engine.criteria().root);
 
     engine.setFilterActive(false);
     engine.checkColumnValues(kPosMode, {text("Tabs")});
     EXPECT_TRUE(engine.criteria().active);
+    engine.rememberFilter(engine.criteria().root);
 
     engine.setFilterActive(false);
     engine.checkColumnAll(kPosMode);
     EXPECT_FALSE(engine.criteria().active);
+    engine.rememberFilter(engine.criteria().root);
     engine.applyRecentFilter(1);
     EXPECT_FALSE(engine.criteria().active);
     EXPECT_EQ(engine.visibleRowCount(), 4);

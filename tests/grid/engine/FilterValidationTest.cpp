@@ -106,6 +106,7 @@ TEST(FilterValidation, everyEngineCallThatTakesATreeRefusesAFaultyOneAndChangesN
     auto table = makeSessionTable({{.billNo = number(100)}, {.billNo = number(150)}});
     LogGridEngine engine(*table);
     engine.checkColumnValues(kOrderNo, {number(100)});
+    engine.rememberFilter(engine.criteria().root);
     engine.setFilterActive(false);
     const FilterCriteria before = engine.criteria();
     const FilterCondition oneBound = raw(kOrderNo, Op::Between, {number(100)});
@@ -119,6 +120,7 @@ TEST(FilterValidation, everyEngineCallThatTakesATreeRefusesAFaultyOneAndChangesN
         engine.setColumnConditions(kStation, {GroupOperator::Or, {equal(kOrderNo, number(1))}}),
         std::invalid_argument);
     EXPECT_THROW(engine.checkColumnValues(kOrderNo, {text("100")}), std::invalid_argument);
+    EXPECT_THROW(engine.rememberFilter({GroupOperator::And, {oneBound}}), std::invalid_argument);
 
     EXPECT_EQ(engine.criteria(), before);
     EXPECT_EQ(engine.recentFilters().size(), 1u);

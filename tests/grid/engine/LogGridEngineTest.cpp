@@ -89,6 +89,7 @@ TEST(LogGridEngine, refusesAConditionOnAnUnknownColumnAndKeepsItsFilter) {
     auto table = makeSessionTable({{.stn = small(2)}, {.stn = small(3)}});
     LogGridEngine engine(*table);
     engine.checkColumnValues(kStation, {small(2)});
+    engine.rememberFilter(engine.criteria().root);
     FilterCondition unknown = equal(kStation, small(3));
     unknown.column = 11;
 

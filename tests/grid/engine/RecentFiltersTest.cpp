@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "LogGridEngine.h"
 
 namespace clavix::testing {
 namespace {
@@ -38,6 +39,28 @@ TEST(RecentFilters, tellsApartTreesThatDifferOnlyInTheirOperator) {
 
     EXPECT_EQ(recent.size(), 2u);
     EXPECT_EQ(recent.at(0), orGroup);
+}
+
+// Ticking values one by one is one filter in the making, not ten finished ones.
+TEST(RecentFilters, theEngineRemembersFinishedFiltersNotEachTickInAColumnList) {
+    auto table = makeSessionTable({{.stn = small(1)}, {.stn = small(2)}, {.stn = small(3)}});
+    LogGridEngine engine(*table);
+    int announced = 0;
+    QObject::connect(&engine, &LogGridEngine::recentFiltersChanged, [&announced] { ++announced; });
+    engine.setFilter(stationIs(3));
+    engine.checkColumnValues(kStation, {small(1)});
+    engine.checkColumnValues(kStation, {small(1), small(2)});
+    engine.checkColumnNonBlanks(kStation);
+    engine.checkColumnAll(kStation);
+    EXPECT_EQ(engine.recentFilters().descriptions(), std::vector<QString>{"(Station = 3)"});
+
+    engine.checkColumnValues(kStation, {small(1), small(2)});
+    engine.rememberFilter(engine.criteria().root);
+    engine.rememberFilter(stationIs(3));  // an equal entry moves to the top
+    EXPECT_EQ(engine.recentFilters().descriptions(),
+              (std::vector<QString>{"(Station = 3)", "((Station = 1) or (Station = 2))"}));
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(engine.filterDescription(), "((Station = 1) or (Station = 2))");
 }
 
 }  // namespace

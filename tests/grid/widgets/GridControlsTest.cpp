@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -29,6 +30,7 @@
 #include "FilterHeader.h"
 #include "FilterListModel.h"
 #include "FilterPanel.h"
+#include "GridControlsFixture.h"
 #include "GroupByBox.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
@@ -37,60 +39,6 @@
 
 namespace clavix::testing {
 namespace {
-
-// Presses at three stations in three POS modes; two have no employee name.
-class GridControlsTest : public ::testing::Test {
-protected:
-    GridControlsTest() {
-        struct Row {
-            int station;
-            const char* mode;
-            double order;
-            const char* employee;
-            const char* button;
-        };
-        for (const Row& row : std::vector<Row>{{1, "Tables", 100, "Ann Lee", "Soup <hot>"},
-                                               {2, "Tabs", 101, "Bo Chan", "Beer & Crisps"},
-                                               {3, "Tabs", 150, nullptr, "Cider"},
-                                               {2, "Bar", 200, "Ann Lee", "Gin"},
-                                               {3, "Tables", 250, nullptr, "Stout"},
-                                               {1, "Tabs", 300, "Bo Chan", "Wine"}}) {
-            append(*table, {.stn = small(row.station),
-                            .billNo = number(row.order),
-                            .name = text(row.button),
-                            .empName = row.employee ? text(row.employee) : Value(),
-                            .transType = text(row.mode)});
-        }
-        grid.resize(900, 400);
-        grid.show();
-    }
-
-    QString description() const { return grid.filterPanel()->descriptionLabel()->text(); }
-
-    // Clicks the entries with these texts in the column's list, then closes it.
-    void checkInList(int column, const std::vector<QString>& texts) {
-        ColumnFilterPopup* popup = grid.openFilterList(column);
-        for (const QString& wanted : texts) {
-            popup->activate(rowOf(*popup, wanted));
-        }
-        popup->close();
-    }
-
-    static int rowOf(const ColumnFilterPopup& popup, const QString& text) {
-        for (int row = 0; row < popup.model()->rowCount(); ++row) {
-            if (popup.model()->entry(row).text == text) {
-                return row;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text.toStdString();
-        return -1;
-    }
-
-    std::unique_ptr<WorkingTable> table = makeSessionTable();
-    LogGrid grid{*table};
-    LogGridEngine& engine = *grid.engine();
-    QHeaderView& header = *grid.viewBTNLog()->horizontalHeader();
-};
 
 TEST_F(GridControlsTest, aHeaderDroppedInTheBoxGroupsAndComesBackWhereItWasWhenUngrouped) {
     GroupByBox& box = *grid.groupByBox();
@@ -176,9 +124,23 @@ TEST_F(GridControlsTest, aColumnListOffersBlanksAndTypeAheadAndWorksFromTheKeybo
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(description(), "((Employee Name = blank) or (Employee Name = Bo Chan))");
 
+    // "(NonBlanks)" is a check box as "(Blanks)" is, and the list stays open.
+    EXPECT_EQ(list.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     list.setCurrentIndex(list.model()->index(3, 0));
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(description(), "(Employee Name <> blank)");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(list.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(list.model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(list.model()->index(5, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(description(), "<Filter is Empty>");
+    QTest::keyClick(&list, Qt::Key_Space);
+    list.setCurrentIndex(list.model()->index(2, 0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(description(), "(Employee Name = blank)");
+    EXPECT_EQ(list.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    QTest::keyClick(&list, Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
 
     // The Date column's list has no blanks here; Alt+Down opens the focused column's list.
@@ -288,6 +250,53 @@ TEST_F(GridControlsTest, theBuilderEditsTheTreeAppliesItAndSavesAndOpensFilterFi
     builder->reject();
     EXPECT_EQ(description(), expected);
     EXPECT_TRUE(errors.shown().empty());
+}
+
+// A filter is remembered when it is finished, not at every tick on the way.
+TEST_F(GridControlsTest, recentFiltersHoldFinishedFiltersWhoseEntriesStayApartAndOnScreen) {
+    ColumnFilterPopup* popup = grid.openFilterList(kButton);
+    for (const char* button : {"Beer & Crisps", "Cider", "Gin", "Soup <hot>", "Stout"}) {
+        popup->activate(rowOf(*popup, button));
+    }
+    EXPECT_EQ(engine.recentFilters().size(), 0u);
+    popup->close();
+    const QString fiveValues = engine.filterDescription();
+    ASSERT_EQ(engine.recentFilters().size(), 1u);
+    checkInList(kButton, {"Wine"});
+    const QString sixValues = engine.filterDescription();
+    checkInList(kButton, {"Wine"});  // equal to the first: it moves up, no new entry
+    ASSERT_EQ(engine.recentFilters().size(), 2u);
+    CustomFilterDialog* custom = grid.makeCustomFilter(kStation);
+    custom->valueBox(0)->setEditText("2");
+    custom->accept();
+
+    QMenu* menu = grid.filterPanel()->recentButton()->menu();
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->toolTip(), fiveValues + " and (Station = 2)");
+    EXPECT_EQ(menu->actions().at(1)->toolTip(), fiveValues);
+    EXPECT_EQ(menu->actions().at(2)->toolTip(), sixValues);
+
+    // Long entries are elided in the middle, so two that end differently stay apart, and the
+    // menu fits on the screen; "&" is shown as itself, not taken for a mnemonic.
+    const QString five = menu->actions().at(1)->text();
+    EXPECT_TRUE(five.contains(QChar(0x2026)));
+    EXPECT_NE(five, menu->actions().at(2)->text());
+    EXPECT_TRUE(five.startsWith("((Button Pressed = Beer &&"));
+    QString withoutDoubled = five;
+    EXPECT_FALSE(withoutDoubled.replace("&&", "").contains('&'));
+    EXPECT_TRUE(five.endsWith("(Button Pressed = Stout))"));
+    EXPECT_LE(menu->sizeHint().width(), grid.screen()->availableGeometry().width());
+}
+
+TEST_F(GridControlsTest, aFilterFileOpenedInTheBuilderIsRemembered) {
+    clavix::testing::TempFolder folder;
+    const auto path = folder / "bar.flt";
+    saveFilterFile(path, {GroupOperator::And, {equal(kPosMode, text("Bar"))}});
+    FilterBuilderDialog* builder = grid.makeFilterBuilder();
+    builder->openFile(QString::fromStdString(path.string()));
+    EXPECT_EQ(engine.recentFilters().descriptions(), std::vector<QString>{"(POS Mode = Bar)"});
+    EXPECT_EQ(description(), "<Filter is Empty>");
+    builder->reject();
 }
 
 TEST_F(GridControlsTest, theRecentFiltersDropDownTakesAnEarlierFilterBack) {
