@@ -8,26 +8,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <system_error>
+#include <string>
 
-#include "DbError.h"
 #include "DisplayText.h"
 #include "ErrorBox.h"
-#include "HostPath.h"
-#include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "PaneStatusBar.h"
 #include "PickList.h"
-#include "PrintCopy.h"
 #include "ReportPreview.h"
-#include "SessionFiles.h"
-#include "SessionFollower.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -74,33 +65,16 @@ QLabel* createPane(const QString& name, QWidget* statusBar) {
     return pane;
 }
 
-bool locationListExists() {
-    std::error_code error;
-    const auto path = resolveIgnoringCase(toHostPath("ESTBCNFG.DBF"));
-    return path && std::filesystem::is_regular_file(*path, error);
-}
-
 // A location's folder as the location list stores it. Every text the location selector holds
 // came from the list, so every character has its stored form.
 std::string storedFolder(const QString& folder) {
     return storedFromText(folder).value_or(std::string());
 }
 
-// Frees the loading splash when the load ends, whether it succeeded or failed.
-class SplashScope {
-public:
-    explicit SplashScope(std::unique_ptr<TfrmLoading>& splash) : splash_(splash) {}
-    ~SplashScope() { splash_.reset(); }
-    SplashScope(const SplashScope&) = delete;
-    SplashScope& operator=(const SplashScope&) = delete;
-
-private:
-    std::unique_ptr<TfrmLoading>& splash_;
-};
-
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent), session_(new LogSession), repBTNLog_(session_->tables().vtblPrint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Advanced Clavix - v1.1"));
     setFont(declaredFont());
@@ -112,7 +86,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    gridBTNLog = new LogGrid(tables_.vtblBTN, client);
+    gridBTNLog = new LogGrid(session_->engine(), session_->tables().vtblBTN, client);
     createPanel(client);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -126,15 +100,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(comboLogFiles, RzBitBtn1);
     setTabOrder(RzBitBtn1, comboLocations);
     setTabOrder(comboLocations, chkFollow);
-    follower_ = new SessionFollower(this);
+    session_->setParent(this);
     wireEvents();
+    wireSession();
 }
 
-TfrmMain::~TfrmMain() {
-    // The grid reads the tables, which as members go before the widget base deletes its
-    // children: the grid goes first.
-    delete gridBTNLog;
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::createPanel(QWidget* client) {
     RzPanel1 = new QWidget(client);
@@ -200,8 +171,8 @@ void TfrmMain::wireEvents() {
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
 
     connect(chkFollow, &QCheckBox::toggled, this,
-            [this] { runHandler([this] { updateFollowing(); }); });
-    connect(follower_, &SessionFollower::mayHaveGrown, this,
+            [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
+    connect(session_, &LogSession::mayHaveGrown, this,
             [this] { runHandler([this] { followSessionGrowth(); }); });
 
     auto* reload = new QAction(QStringLiteral("Reload"), this);
@@ -244,79 +215,59 @@ QRect placedInWorkArea(QRect outer, QRect workArea) {
             size};
 }
 
-void TfrmMain::FormShow() {
-    tables_.dbTovan.setDataPath(".\\");
-    LocationFolder.clear();
-    IsMarrowby = false;
-    IsDifferentLocation = false;
-    lblLocation->hide();
-    comboLocations->hide();
-    LoadLocations();
+void TfrmMain::wireSession() {
+    connect(session_, &LogSession::locationsListed, this, &TfrmMain::showLocations);
+    connect(session_, &LogSession::locationChosen, comboLocations, &PickList::setValue);
+    connect(session_, &LogSession::locationChanged, this, [this] {
+        spSession->clear();
+        spRecCount->clear();
+    });
+    connect(session_, &LogSession::sessionsListed, this, &TfrmMain::showSessions);
+    connect(session_, &LogSession::loadStarted, this, [this] {
+        frmLoading_ = std::make_unique<TfrmLoading>(this);
+        frmLoading_->showPainted();
+    });
+    connect(session_, &LogSession::loadEnded, this, [this] { frmLoading_.reset(); });
+    connect(session_, &LogSession::loaded, this, &TfrmMain::showLoaded);
+    connect(session_, &LogSession::rowsAboutToChangeInPlace, this, &TfrmMain::takePlace);
+    connect(session_, &LogSession::rowsChangedInPlace, this, &TfrmMain::restorePlace);
+    connect(session_, &LogSession::followStopped, chkFollow,
+            [this] { chkFollow->setChecked(false); });
 }
 
-void TfrmMain::LoadLocations() {
-    if (locationListExists()) {
-        DiskTable& table = tables_.tblESTBCNFG;
-        const ClosesOnExit closer(table);
-        table.Open();
-        if (!table.IsEmpty()) {
-            IsMarrowby = true;
-            lblLocation->show();
-            comboLocations->show();
-            WorkingTable& locations = tables_.vtblESTBCNFG;
-            locations.Open();
-            locations.Assign(table);
-            for (locations.First(); !locations.Eof(); locations.Next()) {
-                comboLocations->addEntry(textFromStored(locations.Fields(0).AsString()),
-                                         textFromStored(locations.Fields(1).AsString()));
-            }
-        }
-    }
-    if (IsMarrowby) {
-        comboLocations->setValue(comboLocations->entryValue(0));
-        comboLocationsSelect();
-    } else {
-        LoadSessionList();
+void TfrmMain::FormShow() {
+    lblLocation->hide();
+    comboLocations->hide();
+    session_->start();
+}
+
+void TfrmMain::showLocations() {
+    lblLocation->show();
+    comboLocations->show();
+    comboLocations->clearEntries();
+    for (const Location& location : session_->selection().locations()) {
+        comboLocations->addEntry(textFromStored(location.name), textFromStored(location.folder));
     }
 }
 
 void TfrmMain::comboLocationsSelect() {
-    const std::string folder = storedFolder(comboLocations->value());
-    if (folder == LocationFolder) {
-        return;
-    }
-    tables_.dbTovan.CloseDataSets();
-    LocationFolder = folder;
-    tables_.dbTovan.setDataPath(LocationFolder);
-    IsDifferentLocation = true;
-    spSession->clear();
-    spRecCount->clear();
-    comboLogFiles->clearEntries();
-    LoadSessionList();
+    session_->selectLocation(storedFolder(comboLocations->value()));
 }
 
 void TfrmMain::comboLocationsExit() {
     comboLocationsSelect();
 }
 
-void TfrmMain::LoadSessionList() {
-    tables_.vtblBTN.Close();
-    sessionInView_.clear();
-    updateFollowing();
-    tables_.vtblEMP.Close();
+void TfrmMain::showSessions() {
+    const SessionSelection& selection = session_->selection();
     comboLogFiles->clearEntries();
-    QString lastAdded;
-    const bool anyName = listSessions(LocationFolder, [&](const SessionEntry& entry) {
-        lastAdded = QString::fromStdString(entry.fileName);
-        comboLogFiles->addEntry(QString::fromStdString(entry.shownText), lastAdded);
-    });
-    if (!anyName) {
-        return;
+    for (const SessionEntry& entry : selection.sessions()) {
+        comboLogFiles->addEntry(QString::fromStdString(entry.shownText),
+                                QString::fromStdString(entry.fileName));
     }
-    if (comboLogFiles->count() > 0) {
-        comboLogFiles->setValue(lastAdded);
+    if (!selection.chosenSession().empty()) {
+        comboLogFiles->setValue(QString::fromStdString(selection.chosenSession()));
     }
-    LoadSession();
 }
 
 void TfrmMain::comboLogFilesSelect() {
@@ -328,144 +279,48 @@ void TfrmMain::comboLogFilesExit() {
 }
 
 void TfrmMain::LoadSession() {
-    if (comboLogFiles->value().toStdString() == tables_.tblBTN.TableName() &&
-        !IsDifferentLocation) {
-        return;
-    }
-    loadChosenSession();
+    session_->loadSession(comboLogFiles->value().toStdString());
 }
 
 void TfrmMain::reloadSession() {
-    if (comboLogFiles->count() == 0) {
-        return;
-    }
-    // Record numbers name rows only within one session: another one chosen but not yet
-    // loaded (typed into the selector) loads as it would on leaving the selector.
-    if (comboLogFiles->value() != sessionInView_) {
-        loadChosenSession();
-        return;
-    }
-    const LogGrid::Place place = gridBTNLog->place();
-    try {
-        loadChosenSession();
-    } catch (...) {
-        // A load that fails before the rows change leaves the place as it was; one that fails
-        // part way keeps what is still there.
-        gridBTNLog->restorePlace(place);
-        throw;
-    }
-    gridBTNLog->restorePlace(place);
+    session_->reload(comboLogFiles->value().toStdString());
 }
 
-void TfrmMain::loadChosenSession() {
-    // Until the load succeeds the rows may be part of another file than the one followed.
-    follower_->stop();
-    IsDifferentLocation = false;
-    {
-        frmLoading_ = std::make_unique<TfrmLoading>(this);
-        const SplashScope splash(frmLoading_);
-        frmLoading_->showPainted();
-        tables_.copyEmployees();
-        if (comboLogFiles->count() > 0) {
-            tables_.copySession(comboLogFiles->value().toStdString());
-            sessionInView_ = comboLogFiles->value();
-        }
-    }
+void TfrmMain::showLoaded() {
     spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());
     showRecordCount();
-    updateFollowing();
 }
 
 void TfrmMain::showRecordCount() {
-    spRecCount->setText(QString::number(tables_.vtblBTN.RecordCount()) +
+    spRecCount->setText(QString::number(session_->selection().recordCount()) +
                         QStringLiteral(" records"));
 }
 
-bool TfrmMain::isFollowing() const {
-    return follower_->isFollowing();
-}
-
-void TfrmMain::updateFollowing() {
-    const int sessions = comboLogFiles->count();
-    const bool newestInView = !sessionInView_.isEmpty() && sessions > 0 &&
-                              sessionInView_ == comboLogFiles->entryValue(sessions - 1) &&
-                              tables_.vtblBTN.isActive();
-    if (!chkFollow->isChecked() || !newestInView) {
-        follower_->stop();
-        return;
-    }
-    const std::string fullName = tables_.tblBTN.fullFileName();
-    std::filesystem::path file;
-    try {
-        file = existingTableFile(fullName);
-    } catch (const DbError&) {
-        // Gone for now: the timer keeps asking, and the round reports what it finds.
-        file = toHostPath(fullName);
-    }
-    const QString watched = QString::fromStdString(utf8Text(file));
-    if (follower_->file() != watched) {
-        follower_->follow(watched);
-    }
-}
-
 void TfrmMain::followSessionGrowth() {
-    if (!follower_->isFollowing() || sessionInView_.isEmpty()) {
-        return;
+    session_->followRound();
+}
+
+void TfrmMain::takePlace() {
+    const QModelIndex focused = gridBTNLog->viewBTNLog()->currentIndex();
+    focusedColumn_ = focused.column();
+    focusedLastRow_ =
+        focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
+    keptPlace_ = gridBTNLog->place();
+}
+
+void TfrmMain::restorePlace(bool followEnd) {
+    if (keptPlace_) {
+        gridBTNLog->restorePlace(*keptPlace_);
+        keptPlace_.reset();
     }
-    // A round that reloads shows the splash, whose painting must not start another round.
-    const QSignalBlocker oneRoundAtATime(follower_);
-    // The user's place is taken only when rows are about to change: a round runs every
-    // second, and most find nothing new.
-    std::optional<LogGrid::Place> place;
-    QModelIndex focused;
-    bool atEnd = false;
-    const auto takePlace = [&] {
-        focused = gridBTNLog->viewBTNLog()->currentIndex();
-        atEnd = focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
-        place = gridBTNLog->place();
-    };
-    WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
-    try {
-        outcome = tables_.appendNewSessionRecords(sessionInView_.toStdString(), takePlace);
-    } catch (...) {
-        // One error box, not one a second; the rows before a damaged record have come.
-        chkFollow->setChecked(false);
-        if (place) {
-            gridBTNLog->restorePlace(*place);
-        }
-        showRecordCount();
-        throw;
+    if (followEnd && focusedLastRow_) {
+        gridBTNLog->focusLastRow(focusedColumn_);
     }
-    switch (outcome) {
-        case WorkingTable::NewRecords::None:
-            return;
-        case WorkingTable::NewRecords::NotAnAppend:
-            // The file was replaced or cut short: read it whole, as F5 does.
-            if (comboLogFiles->value() == sessionInView_) {
-                try {
-                    reloadSession();
-                } catch (...) {
-                    chkFollow->setChecked(false);
-                    throw;
-                }
-            }
-            return;
-        case WorkingTable::NewRecords::Appended:
-            gridBTNLog->restorePlace(*place);
-            if (atEnd) {
-                gridBTNLog->focusLastRow(focused.column());
-            }
-            showRecordCount();
-            return;
-    }
+    showRecordCount();
 }
 
 void TfrmMain::RzBitBtn1Click() {
-    const LogGridEngine& view = *gridBTNLog->engine();
-    repBTNLog_.FindObject(u"memoFilter")->text = view.filterDescription();
-    tables_.vtblPrint.Clear();
-    tables_.vtblPrint.Open();
-    appendVisibleDataRows(view, tables_.vtblPrint);
+    repBTNLog_.FindObject(u"memoFilter")->text = session_->preparePrint();
     ShowReport(repBTNLog_, this);
 }
 

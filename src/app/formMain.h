@@ -3,10 +3,11 @@
 #include <QMainWindow>
 #include <QRect>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "LogGrid.h"
 #include "LogReport.h"
-#include "LogTables.h"
+#include "LogSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,14 +16,13 @@ class QStatusBar;
 
 namespace clavix {
 
-class LogGrid;
 class PickList;
-class SessionFollower;
 class TfrmLoading;
 
 // The main window: the log grid over the session, the session and location selectors, the
-// "Print" button and the status bar. It owns the data folder, the tables and every component
-// for the program's whole life. When first shown it finds the location list, lists the
+// "Print" button and the status bar. It owns the session (LogSession, which holds the tables
+// and the rules) and every component for the program's whole life, shows the session's state
+// and turns gestures into its calls. When first shown it finds the location list, lists the
 // sessions of the first location (or of the working directory) and loads the last one.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -31,9 +31,9 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    LogTables& tables() { return tables_; }
-    const LogTables& tables() const { return tables_; }
-    // The printed log report, repBTNLog, over tables().vtblPrint.
+    LogSession& session() { return *session_; }
+    const LogSession& session() const { return *session_; }
+    // The printed log report, repBTNLog, over the session's vtblPrint.
     LogReport& report() { return repBTNLog_; }
 
     // Event handlers. Wired to their events through the error box; called directly, their
@@ -53,13 +53,8 @@ public:
     void followSessionGrowth();
     // Whether follow mode is watching the session in view: "Follow new rows" is ticked and
     // that session is the newest of the selector.
-    bool isFollowing() const;
+    bool isFollowing() const { return session_->isFollowing(); }
 
-    bool isMarrowby() const { return IsMarrowby; }
-    bool isDifferentLocation() const { return IsDifferentLocation; }
-    // The current location's folder as the location list stores it; empty for the working
-    // directory.
-    const std::string& locationFolder() const { return LocationFolder; }
     // The loading splash while a load runs; nothing otherwise.
     TfrmLoading* frmLoading() const { return frmLoading_.get(); }
 
@@ -84,24 +79,26 @@ private:
     void createPanel(QWidget* client);
     void createStatusBar();
     void wireEvents();
+    void wireSession();
     void centreInWorkArea();
 
-    void LoadLocations();
-    void LoadSessionList();
     void LoadSession();
-    void loadChosenSession();
+    void showLocations();
+    void showSessions();
+    void showLoaded();
     void showRecordCount();
-    void updateFollowing();
+    void takePlace();
+    void restorePlace(bool followEnd);
 
-    LogTables tables_;
-    LogReport repBTNLog_{tables_.vtblPrint};
-    bool IsMarrowby = false;
-    bool IsDifferentLocation = false;
-    std::string LocationFolder;
-    // The file of the session whose rows are in view, in the current location; empty for none.
-    QString sessionInView_;
+    // Made first and handed to the window as its last child, so that it goes after the
+    // widgets that read its tables.
+    LogSession* session_;
+    LogReport repBTNLog_;
     std::unique_ptr<TfrmLoading> frmLoading_;
-    SessionFollower* follower_ = nullptr;
+    // The user's place while the rows in view are read again or appended to.
+    std::optional<LogGrid::Place> keptPlace_;
+    int focusedColumn_ = -1;
+    bool focusedLastRow_ = false;
     bool shown_ = false;
 };
 

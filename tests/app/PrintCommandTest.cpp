@@ -85,7 +85,7 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
     const PreviewCloser closer;
     frmMain.RzBitBtn1->click();
 
-    const WorkingTable& vtblPrint = frmMain.tables().vtblPrint;
+    const WorkingTable& vtblPrint = frmMain.session().tables().vtblPrint;
     EXPECT_EQ(column(vtblPrint, "BTN_PROMPT"), QStringList({"Enter PIN", "Select Item"}));
     EXPECT_EQ(column(vtblPrint, "TRANS_TYPE"), QStringList({"Tabs", "Tabs"}));
     EXPECT_EQ(column(vtblPrint, "EMP_NAME"), QStringList({"Ann Lee", "Ann Lee"}));
@@ -115,7 +115,7 @@ TEST_F(PrintCommandTest, withNoRowToPrintShowsAPreviewWithoutPagesAndNoMessage) 
     const PreviewCloser closer;
     frmMain.RzBitBtn1->click();
 
-    EXPECT_EQ(frmMain.tables().vtblPrint.RecordCount(), 0u);
+    EXPECT_EQ(frmMain.session().tables().vtblPrint.RecordCount(), 0u);
     EXPECT_EQ(closer.caption, "Preview");
     EXPECT_EQ(closer.status, "No pages");
     EXPECT_TRUE(errorBoxes.shown().empty());

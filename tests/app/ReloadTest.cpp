@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
 #include "LogGridView.h"
+#include "RowsCommand.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -218,6 +222,29 @@ TEST_F(ReloadTest, withNoSessionListedF5DoesNothing) {
     EXPECT_TRUE(errorBoxes.shown().empty());
     EXPECT_EQ(probeLoads(), 0);
     EXPECT_EQ(gridRows(*viewer), 0);
+}
+
+// clavix-dbf rows promises what the window's Ctrl+A, Ctrl+C gives: byte for byte, grouped and
+// filtered alike.
+TEST_F(ReloadTest, copyingEveryRowGivesWhatClavixDbfRowsPrints) {
+    writeSession(sessionFile(), pressesOf({"Soup", "Void", "Beer", "Void"}));
+    start();
+    engine().setGrouping({kButton});
+    engine().setAllExpanded(true);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_A, Qt::ControlModifier);
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.clear();
+    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+
+    std::ostringstream rows;
+    std::ostringstream notes;
+    printRows({.folder = dataFolder.path().string(),
+               .groupCaptions = {"Button Pressed"},
+               .expandAll = true},
+              rows, notes);
+    EXPECT_EQ(clipboard.text().toStdString(), rows.str());
+    EXPECT_EQ(rows.str().rfind("Date\t", 0), 0u);
 }
 
 }  // namespace

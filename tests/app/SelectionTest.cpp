@@ -71,7 +71,7 @@ TEST_F(SelectionTest, singleFolderListsTheSessionsAndLoadsTheLastBeforeTheWindow
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_FALSE(frmMain.isMarrowby());
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
     EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"1", "2"}));
     EXPECT_EQ(entryValues(*frmMain.comboLogFiles), QStringList({"BTN00001.DBF", "BTN00002.DBF"}));
     EXPECT_EQ(frmMain.comboLogFiles->text(), "2");
@@ -148,7 +148,7 @@ TEST_F(SelectionTest, onlyReservedNamesLoadTheEmployeesAndNoSession) {
     EXPECT_TRUE(errorBoxes.shown().empty());
     EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
     EXPECT_EQ(probe->loads().size(), 1u);
-    EXPECT_EQ(frmMain.tables().vtblEMP.RecordCount(), 3u);
+    EXPECT_EQ(frmMain.session().tables().vtblEMP.RecordCount(), 3u);
     EXPECT_EQ(gridRows(frmMain), 0);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. ", "0 records", ""}));
 }
@@ -174,7 +174,7 @@ TEST_F(SelectionTest, aMissingEmployeeTableFailsEveryLoadAndUpdatesNoStatus) {
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_TRUE(splashGone());
     // The session table was never named, so choosing the same session tries again.
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00001");
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00001");
     chooseAgain(*frmMain.comboLogFiles);
     EXPECT_EQ(errorBoxes.texts(), QStringList({missing, missing}));
     EXPECT_TRUE(frmMain.isVisible());
@@ -190,7 +190,7 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
 
     const QString unreadable = "Unable to open table: .\\BTN00002.DBF.";
     EXPECT_EQ(errorBoxes.texts(), QStringList{unreadable});
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00002.DBF");
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00002.DBF");
     EXPECT_EQ(gridRows(frmMain), 0);  // a new listing closed the working copy
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_TRUE(splashGone());
@@ -249,16 +249,16 @@ TEST_F(LocationTest, startsWithTheFirstLocationsLastSession) {
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_TRUE(frmMain.isMarrowby());
+    EXPECT_TRUE(frmMain.session().selection().isMarrowby());
     EXPECT_FALSE(frmMain.lblLocation->isHidden());
     EXPECT_FALSE(frmMain.comboLocations->isHidden());
     EXPECT_EQ(entryTexts(*frmMain.comboLocations), QStringList({"Northcote", "Fitzroy"}));
     EXPECT_EQ(frmMain.comboLocations->text(), "Northcote");
-    EXPECT_EQ(frmMain.locationFolder(), "NORTH\\");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "NORTH\\");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "NORTH\\");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "NORTH\\");
     EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"101", "102"}));
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "4 records", ""}));
-    EXPECT_FALSE(frmMain.isDifferentLocation());
+    EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
 }
 
 TEST_F(LocationTest, anotherLocationReloadsTheSameFileNameFromItsFolder) {
@@ -266,11 +266,11 @@ TEST_F(LocationTest, anotherLocationReloadsTheSameFileNameFromItsFolder) {
     TfrmMain& frmMain = start();
 
     choose(*frmMain.comboLocations, 1);
-    EXPECT_EQ(frmMain.locationFolder(), "FITZ\\");
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00102.DBF");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "FITZ\\");
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00102.DBF");
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "6 records", ""}));
     EXPECT_EQ(gridRows(frmMain), 6);
-    EXPECT_FALSE(frmMain.isDifferentLocation());
+    EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
     EXPECT_EQ(probe->loads().size(), 2u);
 
     // The same folder again: nothing happens.
@@ -291,7 +291,7 @@ TEST_F(LocationTest, aLocationWithoutSessionsEmptiesTheStatusAndLoadsNothing) {
         EXPECT_EQ(gridRows(frmMain), 0) << location;
         EXPECT_EQ(status(frmMain), QStringList({"", "", ""})) << location;
     }
-    EXPECT_EQ(frmMain.locationFolder(), "FITZ");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "FITZ");
     EXPECT_EQ(probe->loads().size(), 1u);
     EXPECT_TRUE(errorBoxes.shown().empty());
 }
@@ -334,15 +334,15 @@ TEST_F(LocationTest, aLocationWithoutFolderIsReadByItsName) {
     choose(*frmMain.comboLocations, 1);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "6 records", ""}));
     choose(*frmMain.comboLocations, 0);
-    EXPECT_EQ(frmMain.locationFolder(), "Nowhere");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "Nowhere");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "Nowhere");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "Nowhere");
 }
 
 TEST_F(LocationTest, anEmptyLocationListMeansSingleFolderMode) {
     writeLocations(dataFolder.path(), {});
     const TfrmMain& frmMain = start();
 
-    EXPECT_FALSE(frmMain.isMarrowby());
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
     EXPECT_TRUE(frmMain.comboLocations->isHidden());
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "1 records", ""}));
     ASSERT_EQ(probe->loads().size(), 1u);
@@ -354,11 +354,11 @@ TEST_F(LocationTest, anUnreadableLocationListLeavesSingleFolderModeWithNothingLo
     const TfrmMain& frmMain = start();
 
     EXPECT_EQ(errorBoxes.texts(), QStringList{"Unable to open table: .\\ESTBCNFG.DBF."});
-    EXPECT_FALSE(frmMain.isMarrowby());
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
     EXPECT_TRUE(frmMain.comboLocations->isHidden());
     EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
     EXPECT_TRUE(probe->loads().empty());
-    EXPECT_FALSE(frmMain.tables().tblESTBCNFG.isActive());
+    EXPECT_FALSE(frmMain.session().tables().tblESTBCNFG.isActive());
     // The window is still placed and shown.
     EXPECT_TRUE(frmMain.isVisible());
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
@@ -375,8 +375,8 @@ TEST_F(LocationTest, leavingAnEmptiedLocationSelectorListsTheWorkingDirectory) {
     EXPECT_EQ(probe->loads().size(), 1u);
     frmMain.gridBTNLog->viewBTNLog()->setFocus(Qt::MouseFocusReason);
 
-    EXPECT_EQ(frmMain.locationFolder(), "");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "");
     EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"1"}));
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "1 records", ""}));
 }

@@ -35,7 +35,7 @@ QStringList ErrorBoxes::texts() const {
 
 LoadProbe::LoadProbe(TfrmMain& frmMain) : frmMain_(frmMain) {
     // vtblEMP changes early in every load that gets as far as the employee table.
-    subscription_ = frmMain.tables().vtblEMP.subscribe([this] {
+    subscription_ = frmMain.session().tables().vtblEMP.subscribe([this] {
         QWidget* splash = frmMain_.frmLoading();
         if (splash == nullptr || splash == splash_.data()) {
             return;
