@@ -10,6 +10,8 @@
 #include "ReportCommand.h"
 #endif
 #ifdef CLAVIX_DBF_ROWS
+#include <QCoreApplication>
+
 #include "RowsCommand.h"
 #endif
 
@@ -62,6 +64,11 @@ int runRows(const std::vector<std::string>& args) {
             return usageError();
         }
     }
+    // The viewer's session watches files for follow mode, which needs an application.
+    int argc = 1;
+    char name[] = "clavix-dbf";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
     clavix::printRows(request, std::cout, std::cerr);
     return 0;
 }
