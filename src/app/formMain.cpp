@@ -86,20 +86,20 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    gridBTNLog = new LogGrid(session_->engine(), session_->tables().vtblBTN, client);
+    gridBTNLog_ = new LogGrid(session_->engine(), session_->tables().vtblBTN, client);
     createPanel(client);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(gridBTNLog, 1);
-    layout->addWidget(RzPanel1);
+    layout->addWidget(gridBTNLog_, 1);
+    layout->addWidget(RzPanel1_);
     setCentralWidget(client);
     createStatusBar();
 
-    setTabOrder(gridBTNLog, comboLogFiles);
-    setTabOrder(comboLogFiles, RzBitBtn1);
-    setTabOrder(RzBitBtn1, comboLocations);
-    setTabOrder(comboLocations, chkFollow);
+    setTabOrder(gridBTNLog_, comboLogFiles_);
+    setTabOrder(comboLogFiles_, RzBitBtn1_);
+    setTabOrder(RzBitBtn1_, comboLocations_);
+    setTabOrder(comboLocations_, chkFollow_);
     session_->setParent(this);
     wireEvents();
     wireSession();
@@ -108,69 +108,69 @@ TfrmMain::TfrmMain(QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::createPanel(QWidget* client) {
-    RzPanel1 = new QWidget(client);
-    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
-    RzPanel1->setFixedHeight(kPanelHeight);
+    RzPanel1_ = new QWidget(client);
+    RzPanel1_->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1_->setFixedHeight(kPanelHeight);
 
-    RzLabel1 = new QLabel(QStringLiteral("Session No:"), RzPanel1);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    placeLabel(RzLabel1, 64, 9);
+    RzLabel1_ = new QLabel(QStringLiteral("Session No:"), RzPanel1_);
+    RzLabel1_->setObjectName(QStringLiteral("RzLabel1"));
+    placeLabel(RzLabel1_, 64, 9);
 
-    comboLogFiles = new PickList(RzPanel1);
-    comboLogFiles->setObjectName(QStringLiteral("comboLogFiles"));
-    comboLogFiles->setAccessibleName(QStringLiteral("Session No:"));
-    comboLogFiles->setGeometry(70, 6, 81, 21);
-    RzLabel1->setBuddy(comboLogFiles);
+    comboLogFiles_ = new PickList(RzPanel1_);
+    comboLogFiles_->setObjectName(QStringLiteral("comboLogFiles"));
+    comboLogFiles_->setAccessibleName(QStringLiteral("Session No:"));
+    comboLogFiles_->setGeometry(70, 6, 81, 21);
+    RzLabel1_->setBuddy(comboLogFiles_);
 
-    RzBitBtn1 = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    RzBitBtn1->setIconSize(QSize(16, 16));
-    RzBitBtn1->setGeometry(168, 3, 75, 25);
+    RzBitBtn1_ = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1_);
+    RzBitBtn1_->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn1_->setIconSize(QSize(16, 16));
+    RzBitBtn1_->setGeometry(168, 3, 75, 25);
 
-    lblLocation = new QLabel(QStringLiteral("Location:"), RzPanel1);
-    lblLocation->setObjectName(QStringLiteral("lblLocation"));
-    placeLabel(lblLocation, 336, 9);
+    lblLocation_ = new QLabel(QStringLiteral("Location:"), RzPanel1_);
+    lblLocation_->setObjectName(QStringLiteral("lblLocation"));
+    placeLabel(lblLocation_, 336, 9);
 
-    comboLocations = new PickList(RzPanel1);
-    comboLocations->setObjectName(QStringLiteral("comboLocations"));
-    comboLocations->setAccessibleName(QStringLiteral("Location:"));
-    comboLocations->setGeometry(342, 6, 179, 21);
-    lblLocation->setBuddy(comboLocations);
+    comboLocations_ = new PickList(RzPanel1_);
+    comboLocations_->setObjectName(QStringLiteral("comboLocations"));
+    comboLocations_->setAccessibleName(QStringLiteral("Location:"));
+    comboLocations_->setGeometry(342, 6, 179, 21);
+    lblLocation_->setBuddy(comboLocations_);
 
-    chkFollow = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1);
-    chkFollow->setObjectName(QStringLiteral("chkFollow"));
-    chkFollow->setToolTip(
+    chkFollow_ = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1_);
+    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow_->setToolTip(
         QStringLiteral("Show the rows the POS adds to the newest session as they come in"));
-    chkFollow->setGeometry(536, 7, 150, 19);
+    chkFollow_->setGeometry(536, 7, 150, 19);
 }
 
 void TfrmMain::createStatusBar() {
     auto* statusBar = new PaneStatusBar(this);
-    RzStatusBar1 = statusBar;
-    RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
-    RzStatusBar1->setFixedHeight(kStatusBarHeight);
-    spSession = createPane(QStringLiteral("spSession"), RzStatusBar1);
-    spRecCount = createPane(QStringLiteral("spRecCount"), RzStatusBar1);
-    spRecCountGrid = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1);
-    statusBar->addPane(spSession);
-    statusBar->addPane(spRecCount);
-    statusBar->addPane(spRecCountGrid);
-    setStatusBar(RzStatusBar1);
+    RzStatusBar1_ = statusBar;
+    RzStatusBar1_->setObjectName(QStringLiteral("RzStatusBar1"));
+    RzStatusBar1_->setFixedHeight(kStatusBarHeight);
+    spSession_ = createPane(QStringLiteral("spSession"), RzStatusBar1_);
+    spRecCount_ = createPane(QStringLiteral("spRecCount"), RzStatusBar1_);
+    spRecCountGrid_ = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1_);
+    statusBar->addPane(spSession_);
+    statusBar->addPane(spRecCount_);
+    statusBar->addPane(spRecCountGrid_);
+    setStatusBar(RzStatusBar1_);
 }
 
 void TfrmMain::wireEvents() {
-    connect(comboLocations, &PickList::selected, this,
+    connect(comboLocations_, &PickList::selected, this,
             [this] { runHandler([this] { comboLocationsSelect(); }); });
-    connect(comboLocations, &PickList::exited, this,
+    connect(comboLocations_, &PickList::exited, this,
             [this] { runHandler([this] { comboLocationsExit(); }); });
-    connect(comboLogFiles, &PickList::selected, this,
+    connect(comboLogFiles_, &PickList::selected, this,
             [this] { runHandler([this] { comboLogFilesSelect(); }); });
-    connect(comboLogFiles, &PickList::exited, this,
+    connect(comboLogFiles_, &PickList::exited, this,
             [this] { runHandler([this] { comboLogFilesExit(); }); });
-    connect(RzBitBtn1, &QPushButton::clicked, this,
+    connect(RzBitBtn1_, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
 
-    connect(chkFollow, &QCheckBox::toggled, this,
+    connect(chkFollow_, &QCheckBox::toggled, this,
             [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
     connect(session_, &LogSession::mayHaveGrown, this,
             [this] { runHandler([this] { followSessionGrowth(); }); });
@@ -180,7 +180,7 @@ void TfrmMain::wireEvents() {
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reload);
     connect(reload, &QAction::triggered, this, [this] { runHandler([this] { reloadSession(); }); });
-    connect(gridBTNLog, &LogGrid::reloadRequested, reload, &QAction::trigger);
+    connect(gridBTNLog_, &LogGrid::reloadRequested, reload, &QAction::trigger);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -217,10 +217,10 @@ QRect placedInWorkArea(QRect outer, QRect workArea) {
 
 void TfrmMain::wireSession() {
     connect(session_, &LogSession::locationsListed, this, &TfrmMain::showLocations);
-    connect(session_, &LogSession::locationChosen, comboLocations, &PickList::setValue);
+    connect(session_, &LogSession::locationChosen, comboLocations_, &PickList::setValue);
     connect(session_, &LogSession::locationChanged, this, [this] {
-        spSession->clear();
-        spRecCount->clear();
+        spSession_->clear();
+        spRecCount_->clear();
     });
     connect(session_, &LogSession::sessionsListed, this, &TfrmMain::showSessions);
     connect(session_, &LogSession::loadStarted, this, [this] {
@@ -231,27 +231,27 @@ void TfrmMain::wireSession() {
     connect(session_, &LogSession::loaded, this, &TfrmMain::showLoaded);
     connect(session_, &LogSession::rowsAboutToChangeInPlace, this, &TfrmMain::takePlace);
     connect(session_, &LogSession::rowsChangedInPlace, this, &TfrmMain::restorePlace);
-    connect(session_, &LogSession::followStopped, chkFollow,
-            [this] { chkFollow->setChecked(false); });
+    connect(session_, &LogSession::followStopped, chkFollow_,
+            [this] { chkFollow_->setChecked(false); });
 }
 
 void TfrmMain::FormShow() {
-    lblLocation->hide();
-    comboLocations->hide();
+    lblLocation_->hide();
+    comboLocations_->hide();
     session_->start();
 }
 
 void TfrmMain::showLocations() {
-    lblLocation->show();
-    comboLocations->show();
-    comboLocations->clearEntries();
+    lblLocation_->show();
+    comboLocations_->show();
+    comboLocations_->clearEntries();
     for (const Location& location : session_->selection().locations()) {
-        comboLocations->addEntry(textFromStored(location.name), textFromStored(location.folder));
+        comboLocations_->addEntry(textFromStored(location.name), textFromStored(location.folder));
     }
 }
 
 void TfrmMain::comboLocationsSelect() {
-    session_->selectLocation(storedFolder(comboLocations->value()));
+    session_->selectLocation(storedFolder(comboLocations_->value()));
 }
 
 void TfrmMain::comboLocationsExit() {
@@ -260,13 +260,13 @@ void TfrmMain::comboLocationsExit() {
 
 void TfrmMain::showSessions() {
     const SessionSelection& selection = session_->selection();
-    comboLogFiles->clearEntries();
+    comboLogFiles_->clearEntries();
     for (const SessionEntry& entry : selection.sessions()) {
-        comboLogFiles->addEntry(QString::fromStdString(entry.shownText),
-                                QString::fromStdString(entry.fileName));
+        comboLogFiles_->addEntry(QString::fromStdString(entry.shownText),
+                                 QString::fromStdString(entry.fileName));
     }
     if (!selection.chosenSession().empty()) {
-        comboLogFiles->setValue(QString::fromStdString(selection.chosenSession()));
+        comboLogFiles_->setValue(QString::fromStdString(selection.chosenSession()));
     }
 }
 
@@ -279,21 +279,21 @@ void TfrmMain::comboLogFilesExit() {
 }
 
 void TfrmMain::LoadSession() {
-    session_->loadSession(comboLogFiles->value().toStdString());
+    session_->loadSession(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::reloadSession() {
-    session_->reload(comboLogFiles->value().toStdString());
+    session_->reload(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::showLoaded() {
-    spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());
+    spSession_->setText(QStringLiteral("Session No. ") + comboLogFiles_->text());
     showRecordCount();
 }
 
 void TfrmMain::showRecordCount() {
-    spRecCount->setText(QString::number(session_->selection().recordCount()) +
-                        QStringLiteral(" records"));
+    spRecCount_->setText(QString::number(session_->selection().recordCount()) +
+                         QStringLiteral(" records"));
 }
 
 void TfrmMain::followSessionGrowth() {
@@ -301,20 +301,20 @@ void TfrmMain::followSessionGrowth() {
 }
 
 void TfrmMain::takePlace() {
-    const QModelIndex focused = gridBTNLog->viewBTNLog()->currentIndex();
+    const QModelIndex focused = gridBTNLog_->viewBTNLog()->currentIndex();
     focusedColumn_ = focused.column();
     focusedLastRow_ =
-        focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
-    keptPlace_ = gridBTNLog->place();
+        focused.isValid() && focused.row() == gridBTNLog_->engine()->visibleRowCount() - 1;
+    keptPlace_ = gridBTNLog_->place();
 }
 
 void TfrmMain::restorePlace(bool followEnd) {
     if (keptPlace_) {
-        gridBTNLog->restorePlace(*keptPlace_);
+        gridBTNLog_->restorePlace(*keptPlace_);
         keptPlace_.reset();
     }
     if (followEnd && focusedLastRow_) {
-        gridBTNLog->focusLastRow(focusedColumn_);
+        gridBTNLog_->focusLastRow(focusedColumn_);
     }
     showRecordCount();
 }

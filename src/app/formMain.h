@@ -58,19 +58,19 @@ public:
     // The loading splash while a load runs; nothing otherwise.
     TfrmLoading* frmLoading() const { return frmLoading_.get(); }
 
-    // The form's components.
-    LogGrid* gridBTNLog = nullptr;
-    QWidget* RzPanel1 = nullptr;  // the bottom panel holding the selectors and "Print"
-    QLabel* RzLabel1 = nullptr;   // the label "Session No:"
-    PickList* comboLogFiles = nullptr;
-    QPushButton* RzBitBtn1 = nullptr;  // the "Print" button
-    QCheckBox* chkFollow = nullptr;    // "Follow new rows": follow mode, off at every start
-    QLabel* lblLocation = nullptr;
-    PickList* comboLocations = nullptr;
-    QStatusBar* RzStatusBar1 = nullptr;  // the status bar with the three panes
-    QLabel* spSession = nullptr;
-    QLabel* spRecCount = nullptr;
-    QLabel* spRecCountGrid = nullptr;
+    // The form's components, under their object names.
+    LogGrid* gridBTNLog() const { return gridBTNLog_; }
+    QWidget* RzPanel1() const { return RzPanel1_; }  // the bottom panel: selectors and "Print"
+    QLabel* RzLabel1() const { return RzLabel1_; }   // the label "Session No:"
+    PickList* comboLogFiles() const { return comboLogFiles_; }
+    QPushButton* RzBitBtn1() const { return RzBitBtn1_; }  // the "Print" button
+    QCheckBox* chkFollow() const { return chkFollow_; }    // "Follow new rows", off at start
+    QLabel* lblLocation() const { return lblLocation_; }
+    PickList* comboLocations() const { return comboLocations_; }
+    QStatusBar* RzStatusBar1() const { return RzStatusBar1_; }  // the three panes
+    QLabel* spSession() const { return spSession_; }
+    QLabel* spRecCount() const { return spRecCount_; }
+    QLabel* spRecCountGrid() const { return spRecCountGrid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +100,18 @@ private:
     int focusedColumn_ = -1;
     bool focusedLastRow_ = false;
     bool shown_ = false;
+    LogGrid* gridBTNLog_ = nullptr;
+    QWidget* RzPanel1_ = nullptr;
+    QLabel* RzLabel1_ = nullptr;
+    PickList* comboLogFiles_ = nullptr;
+    QPushButton* RzBitBtn1_ = nullptr;
+    QCheckBox* chkFollow_ = nullptr;
+    QLabel* lblLocation_ = nullptr;
+    PickList* comboLocations_ = nullptr;
+    QStatusBar* RzStatusBar1_ = nullptr;
+    QLabel* spSession_ = nullptr;
+    QLabel* spRecCount_ = nullptr;
+    QLabel* spRecCountGrid_ = nullptr;
 };
 
 // Where a window whose outer rectangle is `outer` goes in `workArea`: centred, and never

@@ -75,15 +75,15 @@ protected:
 
 TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePreview) {
     TfrmMain& frmMain = startWithSession();
-    LogGridEngine& engine = *frmMain.gridBTNLog->engine();
+    LogGridEngine& engine = *frmMain.gridBTNLog()->engine();
     // Grouped by POS mode ("Tables" before "Tabs"), only the "Tabs" group open, and the
     // columns moved: the copy follows the visible rows, by column.
     engine.setGrouping({kPosMode});
     engine.setExpanded(1, true);
-    frmMain.gridBTNLog->viewBTNLog()->horizontalHeader()->moveSection(0, 4);
+    frmMain.gridBTNLog()->viewBTNLog()->horizontalHeader()->moveSection(0, 4);
 
     const PreviewCloser closer;
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
 
     const WorkingTable& vtblPrint = frmMain.session().tables().vtblPrint;
     EXPECT_EQ(column(vtblPrint, "BTN_PROMPT"), QStringList({"Enter PIN", "Select Item"}));
@@ -100,7 +100,7 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
 
     // Printing again replaces the rows.
     engine.setGrouping({});
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
     EXPECT_EQ(column(vtblPrint, "BTN_PROMPT"),
               QStringList({"Enter PIN", "Select Table", "Select Item", "Enter PIN"}));
     EXPECT_EQ(frmMain.report().preparedPages().pageCount(), 1);
@@ -108,12 +108,12 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
 
 TEST_F(PrintCommandTest, withNoRowToPrintShowsAPreviewWithoutPagesAndNoMessage) {
     TfrmMain& frmMain = startWithSession();
-    frmMain.gridBTNLog->engine()->setFilter(
+    frmMain.gridBTNLog()->engine()->setFilter(
         {GroupOperator::And,
          {FilterCondition::compare(kPrompt, FilterOperator::Equal, Value::text("Nothing"))}});
 
     const PreviewCloser closer;
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
 
     EXPECT_EQ(frmMain.session().tables().vtblPrint.RecordCount(), 0u);
     EXPECT_EQ(closer.caption, "Preview");

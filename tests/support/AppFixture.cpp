@@ -42,9 +42,10 @@ LoadProbe::LoadProbe(TfrmMain& frmMain) : frmMain_(frmMain) {
         }
         splash_ = splash;
         const QWindow* window = frmMain_.windowHandle();
-        loads_.push_back({splash->frameGeometry(), frmMain_.frameGeometry(),
-                          window != nullptr && window->isVisible(),
-                          frmMain_.lblLocation->isHidden() && frmMain_.comboLocations->isHidden()});
+        loads_.push_back(
+            {splash->frameGeometry(), frmMain_.frameGeometry(),
+             window != nullptr && window->isVisible(),
+             frmMain_.lblLocation()->isHidden() && frmMain_.comboLocations()->isHidden()});
     });
 }
 
@@ -82,7 +83,7 @@ QStringList entryValues(const PickList& list) {
 }
 
 int gridRows(const TfrmMain& frmMain) {
-    return frmMain.gridBTNLog->model()->rowCount();
+    return frmMain.gridBTNLog()->model()->rowCount();
 }
 
 }  // namespace clavix::testing
