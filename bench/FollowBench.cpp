@@ -123,8 +123,8 @@ void BM_FollowRoundInViewer(benchmark::State& state) {
         while (!frmMain.windowHandle()->isExposed()) {
             QCoreApplication::processEvents();
         }
-        frmMain.chkFollow->setChecked(true);
-        clavix::LogGrid& grid = *frmMain.gridBTNLog;
+        frmMain.chkFollow()->setChecked(true);
+        clavix::LogGrid& grid = *frmMain.gridBTNLog();
         grid.engine()->setFilter(
             {GroupOperator::And,
              {FilterCondition::compare(clavix::kStation, FilterOperator::NotEqual,

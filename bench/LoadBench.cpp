@@ -8,6 +8,7 @@
 #include "BenchData.h"
 #include "DbfFile.h"
 #include "FieldReader.h"
+#include "SessionSelection.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ void BM_LoadSession(benchmark::State& state) {
     const auto fileSize = std::filesystem::file_size(folder / "BTN00001.DBF");
     std::size_t memory = 0;
     for (auto _ : state) {
-        clavix::LogTables tables;
-        tables.dbTovan.setDataPath(folder.string() + "/");
-        tables.copyEmployees();
-        tables.copySession("BTN00001.DBF");
-        memory = tables.vtblBTN.memoryUsage();
+        // The viewer's and clavix-dbf's load: the folder listed, the employees and the session.
+        clavix::SessionSelection selection;
+        selection.openFolder(folder.string(), "BTN00001.DBF");
+        memory = selection.tables().vtblBTN.memoryUsage();
         benchmark::DoNotOptimize(memory);
     }
     state.counters["rows_per_s"] = benchmark::Counter(

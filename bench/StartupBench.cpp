@@ -26,7 +26,7 @@ void BM_Startup(benchmark::State& state) {
             QCoreApplication::processEvents();
         }
         frmMain->repaint();
-        if (frmMain->gridBTNLog->model()->rowCount() != rows) {
+        if (frmMain->gridBTNLog()->model()->rowCount() != rows) {
             state.SkipWithError("the session was not loaded");
             break;
         }

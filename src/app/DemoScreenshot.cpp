@@ -27,8 +27,9 @@ void saveAndQuit(TfrmMain& frmMain, const QString& path) {
         return;
     }
     std::printf("Main window saved to %s\n", qPrintable(path));
-    std::printf("Status bar: \"%s\" \"%s\" \"%s\"\n", qPrintable(frmMain.spSession->text()),
-                qPrintable(frmMain.spRecCount->text()), qPrintable(frmMain.spRecCountGrid->text()));
+    std::printf("Status bar: \"%s\" \"%s\" \"%s\"\n", qPrintable(frmMain.spSession()->text()),
+                qPrintable(frmMain.spRecCount()->text()),
+                qPrintable(frmMain.spRecCountGrid()->text()));
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

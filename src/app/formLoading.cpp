@@ -39,10 +39,10 @@ TfrmLoading::TfrmLoading(QWidget* owner)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    RzLabel1 = new ShadowLabel(QStringLiteral(" Loading.... "), splashFont(), this);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    RzLabel1->move(0, 0);
-    setFixedSize(RzLabel1->size());
+    RzLabel1_ = new ShadowLabel(QStringLiteral(" Loading.... "), splashFont(), this);
+    RzLabel1_->setObjectName(QStringLiteral("RzLabel1"));
+    RzLabel1_->move(0, 0);
+    setFixedSize(RzLabel1_->size());
 
     FormCreate();
     show();

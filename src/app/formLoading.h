@@ -19,7 +19,7 @@ public:
     // caller goes on with work that handles no events. Handles no user input.
     void showPainted();
 
-    ShadowLabel* RzLabel1 = nullptr;
+    ShadowLabel* RzLabel1() const { return RzLabel1_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +27,7 @@ protected:
 private:
     void FormCreate();
 
+    ShadowLabel* RzLabel1_ = nullptr;
     bool painted_ = false;
 };
 

@@ -9,26 +9,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <system_error>
+#include <string>
 
-#include "DbError.h"
 #include "DisplayText.h"
 #include "ErrorBox.h"
-#include "HostPath.h"
-#include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "PaneStatusBar.h"
 #include "PickList.h"
-#include "PrintCopy.h"
 #include "ReportPreview.h"
-#include "SessionFiles.h"
-#include "SessionFollower.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -75,33 +66,16 @@ QLabel* createPane(const QString& name, QWidget* statusBar) {
     return pane;
 }
 
-bool locationListExists() {
-    std::error_code error;
-    const auto path = resolveIgnoringCase(toHostPath("ESTBCNFG.DBF"));
-    return path && std::filesystem::is_regular_file(*path, error);
-}
-
 // A location's folder as the location list stores it. Every text the location selector holds
 // came from the list, so every character has its stored form.
 std::string storedFolder(const QString& folder) {
     return storedFromText(folder).value_or(std::string());
 }
 
-// Frees the loading splash when the load ends, whether it succeeded or failed.
-class SplashScope {
-public:
-    explicit SplashScope(std::unique_ptr<TfrmLoading>& splash) : splash_(splash) {}
-    ~SplashScope() { splash_.reset(); }
-    SplashScope(const SplashScope&) = delete;
-    SplashScope& operator=(const SplashScope&) = delete;
-
-private:
-    std::unique_ptr<TfrmLoading>& splash_;
-};
-
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent), session_(new LogSession), repBTNLog_(session_->tables().vtblPrint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Advanced Clavix - v1.1"));
     setFont(declaredFont());
@@ -113,96 +87,93 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    gridBTNLog = new LogGrid(tables_.vtblBTN, client);
+    gridBTNLog_ = new LogGrid(session_->engine(), session_->tables().vtblBTN, client);
     createPanel(client);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(gridBTNLog, 1);
-    layout->addWidget(RzPanel1);
+    layout->addWidget(gridBTNLog_, 1);
+    layout->addWidget(RzPanel1_);
     setCentralWidget(client);
     createStatusBar();
 
-    setTabOrder(gridBTNLog, comboLogFiles);
-    setTabOrder(comboLogFiles, RzBitBtn1);
-    setTabOrder(RzBitBtn1, comboLocations);
-    setTabOrder(comboLocations, chkFollow);
-    follower_ = new SessionFollower(this);
+    setTabOrder(gridBTNLog_, comboLogFiles_);
+    setTabOrder(comboLogFiles_, RzBitBtn1_);
+    setTabOrder(RzBitBtn1_, comboLocations_);
+    setTabOrder(comboLocations_, chkFollow_);
+    session_->setParent(this);
     wireEvents();
+    wireSession();
 }
 
-TfrmMain::~TfrmMain() {
-    // The grid reads the tables, which as members go before the widget base deletes its
-    // children: the grid goes first.
-    delete gridBTNLog;
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::createPanel(QWidget* client) {
-    RzPanel1 = new QWidget(client);
-    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
-    RzPanel1->setFixedHeight(kPanelHeight);
+    RzPanel1_ = new QWidget(client);
+    RzPanel1_->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1_->setFixedHeight(kPanelHeight);
 
-    RzLabel1 = new QLabel(QStringLiteral("Session No:"), RzPanel1);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    placeLabel(RzLabel1, 64, 9);
+    RzLabel1_ = new QLabel(QStringLiteral("Session No:"), RzPanel1_);
+    RzLabel1_->setObjectName(QStringLiteral("RzLabel1"));
+    placeLabel(RzLabel1_, 64, 9);
 
-    comboLogFiles = new PickList(RzPanel1);
-    comboLogFiles->setObjectName(QStringLiteral("comboLogFiles"));
-    comboLogFiles->setAccessibleName(QStringLiteral("Session No:"));
-    comboLogFiles->setGeometry(70, 6, 81, 21);
-    RzLabel1->setBuddy(comboLogFiles);
+    comboLogFiles_ = new PickList(RzPanel1_);
+    comboLogFiles_->setObjectName(QStringLiteral("comboLogFiles"));
+    comboLogFiles_->setAccessibleName(QStringLiteral("Session No:"));
+    comboLogFiles_->setGeometry(70, 6, 81, 21);
+    RzLabel1_->setBuddy(comboLogFiles_);
 
-    RzBitBtn1 = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    RzBitBtn1->setIconSize(QSize(16, 16));
-    RzBitBtn1->setGeometry(168, 3, 75, 25);
+    RzBitBtn1_ = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1_);
+    RzBitBtn1_->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn1_->setIconSize(QSize(16, 16));
+    RzBitBtn1_->setGeometry(168, 3, 75, 25);
 
-    lblLocation = new QLabel(QStringLiteral("Location:"), RzPanel1);
-    lblLocation->setObjectName(QStringLiteral("lblLocation"));
-    placeLabel(lblLocation, 336, 9);
+    lblLocation_ = new QLabel(QStringLiteral("Location:"), RzPanel1_);
+    lblLocation_->setObjectName(QStringLiteral("lblLocation"));
+    placeLabel(lblLocation_, 336, 9);
 
-    comboLocations = new PickList(RzPanel1);
-    comboLocations->setObjectName(QStringLiteral("comboLocations"));
-    comboLocations->setAccessibleName(QStringLiteral("Location:"));
-    comboLocations->setGeometry(342, 6, 179, 21);
-    lblLocation->setBuddy(comboLocations);
+    comboLocations_ = new PickList(RzPanel1_);
+    comboLocations_->setObjectName(QStringLiteral("comboLocations"));
+    comboLocations_->setAccessibleName(QStringLiteral("Location:"));
+    comboLocations_->setGeometry(342, 6, 179, 21);
+    lblLocation_->setBuddy(comboLocations_);
 
-    chkFollow = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1);
-    chkFollow->setObjectName(QStringLiteral("chkFollow"));
-    chkFollow->setToolTip(
+    chkFollow_ = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1_);
+    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow_->setToolTip(
         QStringLiteral("Show the rows the POS adds to the newest session as they come in"));
-    chkFollow->setGeometry(536, 7, 150, 19);
+    chkFollow_->setGeometry(536, 7, 150, 19);
 }
 
 void TfrmMain::createStatusBar() {
     auto* statusBar = new PaneStatusBar(this);
-    RzStatusBar1 = statusBar;
-    RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
-    RzStatusBar1->setFixedHeight(kStatusBarHeight);
-    spSession = createPane(QStringLiteral("spSession"), RzStatusBar1);
-    spRecCount = createPane(QStringLiteral("spRecCount"), RzStatusBar1);
-    spRecCountGrid = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1);
-    statusBar->addPane(spSession);
-    statusBar->addPane(spRecCount);
-    statusBar->addPane(spRecCountGrid);
-    setStatusBar(RzStatusBar1);
+    RzStatusBar1_ = statusBar;
+    RzStatusBar1_->setObjectName(QStringLiteral("RzStatusBar1"));
+    RzStatusBar1_->setFixedHeight(kStatusBarHeight);
+    spSession_ = createPane(QStringLiteral("spSession"), RzStatusBar1_);
+    spRecCount_ = createPane(QStringLiteral("spRecCount"), RzStatusBar1_);
+    spRecCountGrid_ = createPane(QStringLiteral("spRecCountGrid"), RzStatusBar1_);
+    statusBar->addPane(spSession_);
+    statusBar->addPane(spRecCount_);
+    statusBar->addPane(spRecCountGrid_);
+    setStatusBar(RzStatusBar1_);
 }
 
 void TfrmMain::wireEvents() {
-    connect(comboLocations, &PickList::selected, this,
+    connect(comboLocations_, &PickList::selected, this,
             [this] { runHandler([this] { comboLocationsSelect(); }); });
-    connect(comboLocations, &PickList::exited, this,
+    connect(comboLocations_, &PickList::exited, this,
             [this] { runHandler([this] { comboLocationsExit(); }); });
-    connect(comboLogFiles, &PickList::selected, this,
+    connect(comboLogFiles_, &PickList::selected, this,
             [this] { runHandler([this] { comboLogFilesSelect(); }); });
-    connect(comboLogFiles, &PickList::exited, this,
+    connect(comboLogFiles_, &PickList::exited, this,
             [this] { runHandler([this] { comboLogFilesExit(); }); });
-    connect(RzBitBtn1, &QPushButton::clicked, this,
+    connect(RzBitBtn1_, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
 
-    connect(chkFollow, &QCheckBox::toggled, this,
-            [this] { runHandler([this] { updateFollowing(); }); });
-    connect(follower_, &SessionFollower::mayHaveGrown, this,
+    connect(chkFollow_, &QCheckBox::toggled, this,
+            [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
+    connect(session_, &LogSession::mayHaveGrown, this,
             [this] { runHandler([this] { followSessionGrowth(); }); });
 
     auto* reload = new QAction(QStringLiteral("Reload"), this);
@@ -210,7 +181,7 @@ void TfrmMain::wireEvents() {
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reload);
     connect(reload, &QAction::triggered, this, [this] { runHandler([this] { reloadSession(); }); });
-    connect(gridBTNLog, &LogGrid::reloadRequested, reload, &QAction::trigger);
+    connect(gridBTNLog_, &LogGrid::reloadRequested, reload, &QAction::trigger);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -245,79 +216,59 @@ QRect placedInWorkArea(QRect outer, QRect workArea) {
             size};
 }
 
-void TfrmMain::FormShow() {
-    tables_.dbTovan.setDataPath(".\\");
-    LocationFolder.clear();
-    IsMarrowby = false;
-    IsDifferentLocation = false;
-    lblLocation->hide();
-    comboLocations->hide();
-    LoadLocations();
+void TfrmMain::wireSession() {
+    connect(session_, &LogSession::locationsListed, this, &TfrmMain::showLocations);
+    connect(session_, &LogSession::locationChosen, comboLocations_, &PickList::setValue);
+    connect(session_, &LogSession::locationChanged, this, [this] {
+        spSession_->clear();
+        spRecCount_->clear();
+    });
+    connect(session_, &LogSession::sessionsListed, this, &TfrmMain::showSessions);
+    connect(session_, &LogSession::loadStarted, this, [this] {
+        frmLoading_ = std::make_unique<TfrmLoading>(this);
+        frmLoading_->showPainted();
+    });
+    connect(session_, &LogSession::loadEnded, this, [this] { frmLoading_.reset(); });
+    connect(session_, &LogSession::loaded, this, &TfrmMain::showLoaded);
+    connect(session_, &LogSession::rowsAboutToChangeInPlace, this, &TfrmMain::takePlace);
+    connect(session_, &LogSession::rowsChangedInPlace, this, &TfrmMain::restorePlace);
+    connect(session_, &LogSession::followStopped, chkFollow_,
+            [this] { chkFollow_->setChecked(false); });
 }
 
-void TfrmMain::LoadLocations() {
-    if (locationListExists()) {
-        DiskTable& table = tables_.tblESTBCNFG;
-        const ClosesOnExit closer(table);
-        table.Open();
-        if (!table.IsEmpty()) {
-            IsMarrowby = true;
-            lblLocation->show();
-            comboLocations->show();
-            WorkingTable& locations = tables_.vtblESTBCNFG;
-            locations.Open();
-            locations.Assign(table);
-            for (locations.First(); !locations.Eof(); locations.Next()) {
-                comboLocations->addEntry(textFromStored(locations.Fields(0).AsString()),
-                                         textFromStored(locations.Fields(1).AsString()));
-            }
-        }
-    }
-    if (IsMarrowby) {
-        comboLocations->setValue(comboLocations->entryValue(0));
-        comboLocationsSelect();
-    } else {
-        LoadSessionList();
+void TfrmMain::FormShow() {
+    lblLocation_->hide();
+    comboLocations_->hide();
+    session_->start();
+}
+
+void TfrmMain::showLocations() {
+    lblLocation_->show();
+    comboLocations_->show();
+    comboLocations_->clearEntries();
+    for (const Location& location : session_->selection().locations()) {
+        comboLocations_->addEntry(textFromStored(location.name), textFromStored(location.folder));
     }
 }
 
 void TfrmMain::comboLocationsSelect() {
-    const std::string folder = storedFolder(comboLocations->value());
-    if (folder == LocationFolder) {
-        return;
-    }
-    tables_.dbTovan.CloseDataSets();
-    LocationFolder = folder;
-    tables_.dbTovan.setDataPath(LocationFolder);
-    IsDifferentLocation = true;
-    spSession->clear();
-    spRecCount->clear();
-    comboLogFiles->clearEntries();
-    LoadSessionList();
+    session_->selectLocation(storedFolder(comboLocations_->value()));
 }
 
 void TfrmMain::comboLocationsExit() {
     comboLocationsSelect();
 }
 
-void TfrmMain::LoadSessionList() {
-    tables_.vtblBTN.Close();
-    sessionInView_.clear();
-    updateFollowing();
-    tables_.vtblEMP.Close();
-    comboLogFiles->clearEntries();
-    QString lastAdded;
-    const bool anyName = listSessions(LocationFolder, [&](const SessionEntry& entry) {
-        lastAdded = QString::fromStdString(entry.fileName);
-        comboLogFiles->addEntry(QString::fromStdString(entry.shownText), lastAdded);
-    });
-    if (!anyName) {
-        return;
+void TfrmMain::showSessions() {
+    const SessionSelection& selection = session_->selection();
+    comboLogFiles_->clearEntries();
+    for (const SessionEntry& entry : selection.sessions()) {
+        comboLogFiles_->addEntry(QString::fromStdString(entry.shownText),
+                                 QString::fromStdString(entry.fileName));
     }
-    if (comboLogFiles->count() > 0) {
-        comboLogFiles->setValue(lastAdded);
+    if (!selection.chosenSession().empty()) {
+        comboLogFiles_->setValue(QString::fromStdString(selection.chosenSession()));
     }
-    LoadSession();
 }
 
 void TfrmMain::comboLogFilesSelect() {
@@ -329,150 +280,56 @@ void TfrmMain::comboLogFilesExit() {
 }
 
 void TfrmMain::LoadSession() {
-    if (comboLogFiles->value().toStdString() == tables_.tblBTN.TableName() &&
-        !IsDifferentLocation) {
-        return;
-    }
-    loadChosenSession();
+    session_->loadSession(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::reloadSession() {
-    if (comboLogFiles->count() == 0) {
-        return;
-    }
-    // Record numbers name rows only within one session: another one chosen but not yet
-    // loaded (typed into the selector) loads as it would on leaving the selector.
-    if (comboLogFiles->value() != sessionInView_) {
-        loadChosenSession();
-        return;
-    }
-    const LogGrid::Place place = gridBTNLog->place();
-    try {
-        loadChosenSession();
-    } catch (...) {
-        // A load that fails before the rows change leaves the place as it was; one that fails
-        // part way keeps what is still there.
-        gridBTNLog->restorePlace(place);
-        throw;
-    }
-    gridBTNLog->restorePlace(place);
+    session_->reload(comboLogFiles_->value().toStdString());
 }
 
-void TfrmMain::loadChosenSession() {
-    // Until the load succeeds the rows may be part of another file than the one followed.
-    follower_->stop();
-    IsDifferentLocation = false;
-    {
-        frmLoading_ = std::make_unique<TfrmLoading>(this);
-        const SplashScope splash(frmLoading_);
-        frmLoading_->showPainted();
-        tables_.copyEmployees();
-        if (comboLogFiles->count() > 0) {
-            tables_.copySession(comboLogFiles->value().toStdString());
-            sessionInView_ = comboLogFiles->value();
-        }
-    }
-    spSession->setText(QStringLiteral("Session No. ") + comboLogFiles->text());
+void TfrmMain::showLoaded() {
+    spSession_->setText(QStringLiteral("Session No. ") + comboLogFiles_->text());
     showRecordCount();
-    updateFollowing();
 }
 
 void TfrmMain::showRecordCount() {
-    spRecCount->setText(QString::number(tables_.vtblBTN.RecordCount()) +
-                        QStringLiteral(" records"));
-}
-
-bool TfrmMain::isFollowing() const {
-    return follower_->isFollowing();
-}
-
-void TfrmMain::updateFollowing() {
-    const int sessions = comboLogFiles->count();
-    const bool newestInView = !sessionInView_.isEmpty() && sessions > 0 &&
-                              sessionInView_ == comboLogFiles->entryValue(sessions - 1) &&
-                              tables_.vtblBTN.isActive();
-    if (!chkFollow->isChecked() || !newestInView) {
-        follower_->stop();
-        return;
-    }
-    const std::string fullName = tables_.tblBTN.fullFileName();
-    std::filesystem::path file;
-    try {
-        file = existingTableFile(fullName);
-    } catch (const DbError&) {
-        // Gone for now: the timer keeps asking, and the round reports what it finds.
-        file = toHostPath(fullName);
-    }
-    const QString watched = QString::fromStdString(utf8Text(file));
-    if (follower_->file() != watched) {
-        follower_->follow(watched);
-    }
+    spRecCount_->setText(QString::number(session_->selection().recordCount()) +
+                         QStringLiteral(" records"));
 }
 
 void TfrmMain::followSessionGrowth() {
-    if (!follower_->isFollowing() || sessionInView_.isEmpty()) {
-        return;
+    session_->followRound();
+}
+
+void TfrmMain::takePlace() {
+    const QModelIndex focused = gridBTNLog_->viewBTNLog()->currentIndex();
+    focusedColumn_ = focused.column();
+    focusedLastRow_ =
+        focused.isValid() && focused.row() == gridBTNLog_->engine()->visibleRowCount() - 1;
+    keptPlace_ = gridBTNLog_->place();
+}
+
+void TfrmMain::restorePlace(bool followEnd) {
+    if (keptPlace_) {
+        gridBTNLog_->restorePlace(*keptPlace_);
+        keptPlace_.reset();
     }
-    // A round that reloads shows the splash, whose painting must not start another round.
-    const QSignalBlocker oneRoundAtATime(follower_);
-    // The user's place is taken only when rows are about to change: a round runs every
-    // second, and most find nothing new.
-    std::optional<LogGrid::Place> place;
-    QModelIndex focused;
-    bool atEnd = false;
-    const auto takePlace = [&] {
-        focused = gridBTNLog->viewBTNLog()->currentIndex();
-        atEnd = focused.isValid() && focused.row() == gridBTNLog->engine()->visibleRowCount() - 1;
-        place = gridBTNLog->place();
-    };
-    WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
-    try {
-        outcome = tables_.appendNewSessionRecords(sessionInView_.toStdString(), takePlace);
-    } catch (...) {
-        // One error box, not one a second; the rows before a damaged record have come.
-        chkFollow->setChecked(false);
-        if (place) {
-            gridBTNLog->restorePlace(*place);
-        }
-        showRecordCount();
-        throw;
+    if (followEnd && focusedLastRow_) {
+        gridBTNLog_->focusLastRow(focusedColumn_);
     }
-    switch (outcome) {
-        case WorkingTable::NewRecords::None:
-            return;
-        case WorkingTable::NewRecords::NotAnAppend:
-            // The file was replaced or cut short: read it whole, as F5 does.
-            if (comboLogFiles->value() == sessionInView_) {
-                try {
-                    reloadSession();
-                } catch (...) {
-                    chkFollow->setChecked(false);
-                    throw;
-                }
-            }
-            return;
-        case WorkingTable::NewRecords::Appended:
-            gridBTNLog->restorePlace(*place);
-            if (atEnd) {
-                gridBTNLog->focusLastRow(focused.column());
-            }
-            showRecordCount();
-            return;
-    }
+    showRecordCount();
 }
 
 void TfrmMain::RzBitBtn1Click() {
-    const LogGridEngine& view = *gridBTNLog->engine();
-    repBTNLog_.FindObject(u"memoFilter")->text = view.filterDescription();
+    repBTNLog_.FindObject(u"memoFilter")->text = session_->preparePrint();
     // A store's data folder has no location name: its folder's name stands in.
     repBTNLog_.setSubject(
-        {comboLocations->isHidden() ? QDir::current().dirName() : comboLocations->text(),
-         comboLogFiles->text()});
-    tables_.vtblPrint.Clear();
-    tables_.vtblPrint.Open();
-    appendVisibleDataRows(view, tables_.vtblPrint);
-    repBTNLog_.setNothingToPrint(nothingToPrintReason(
-        tables_.vtblBTN.RecordCount(), view.passingRecordCount(), tables_.vtblPrint.RecordCount()));
+        {comboLocations_->isHidden() ? QDir::current().dirName() : comboLocations_->text(),
+         comboLogFiles_->text()});
+    const LogGridEngine& view = session_->engine();
+    repBTNLog_.setNothingToPrint(nothingToPrintReason(session_->tables().vtblBTN.RecordCount(),
+                                                      view.passingRecordCount(),
+                                                      session_->tables().vtblPrint.RecordCount()));
     ShowReport(repBTNLog_, this);
 }
 

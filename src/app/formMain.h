@@ -3,10 +3,11 @@
 #include <QMainWindow>
 #include <QRect>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "LogGrid.h"
 #include "LogReport.h"
-#include "LogTables.h"
+#include "LogSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,14 +16,13 @@ class QStatusBar;
 
 namespace clavix {
 
-class LogGrid;
 class PickList;
-class SessionFollower;
 class TfrmLoading;
 
 // The main window: the log grid over the session, the session and location selectors, the
-// "Print" button and the status bar. It owns the data folder, the tables and every component
-// for the program's whole life. When first shown it finds the location list, lists the
+// "Print" button and the status bar. It owns the session (LogSession, which holds the tables
+// and the rules) and every component for the program's whole life, shows the session's state
+// and turns gestures into its calls. When first shown it finds the location list, lists the
 // sessions of the first location (or of the working directory) and loads the last one.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -31,9 +31,9 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    LogTables& tables() { return tables_; }
-    const LogTables& tables() const { return tables_; }
-    // The printed log report, repBTNLog, over tables().vtblPrint.
+    LogSession& session() { return *session_; }
+    const LogSession& session() const { return *session_; }
+    // The printed log report, repBTNLog, over the session's vtblPrint.
     LogReport& report() { return repBTNLog_; }
 
     // Event handlers. Wired to their events through the error box; called directly, their
@@ -53,29 +53,24 @@ public:
     void followSessionGrowth();
     // Whether follow mode is watching the session in view: "Follow new rows" is ticked and
     // that session is the newest of the selector.
-    bool isFollowing() const;
+    bool isFollowing() const { return session_->isFollowing(); }
 
-    bool isMarrowby() const { return IsMarrowby; }
-    bool isDifferentLocation() const { return IsDifferentLocation; }
-    // The current location's folder as the location list stores it; empty for the working
-    // directory.
-    const std::string& locationFolder() const { return LocationFolder; }
     // The loading splash while a load runs; nothing otherwise.
     TfrmLoading* frmLoading() const { return frmLoading_.get(); }
 
-    // The form's components.
-    LogGrid* gridBTNLog = nullptr;
-    QWidget* RzPanel1 = nullptr;  // the bottom panel holding the selectors and "Print"
-    QLabel* RzLabel1 = nullptr;   // the label "Session No:"
-    PickList* comboLogFiles = nullptr;
-    QPushButton* RzBitBtn1 = nullptr;  // the "Print" button
-    QCheckBox* chkFollow = nullptr;    // "Follow new rows": follow mode, off at every start
-    QLabel* lblLocation = nullptr;
-    PickList* comboLocations = nullptr;
-    QStatusBar* RzStatusBar1 = nullptr;  // the status bar with the three panes
-    QLabel* spSession = nullptr;
-    QLabel* spRecCount = nullptr;
-    QLabel* spRecCountGrid = nullptr;
+    // The form's components, under their object names.
+    LogGrid* gridBTNLog() const { return gridBTNLog_; }
+    QWidget* RzPanel1() const { return RzPanel1_; }  // the bottom panel: selectors and "Print"
+    QLabel* RzLabel1() const { return RzLabel1_; }   // the label "Session No:"
+    PickList* comboLogFiles() const { return comboLogFiles_; }
+    QPushButton* RzBitBtn1() const { return RzBitBtn1_; }  // the "Print" button
+    QCheckBox* chkFollow() const { return chkFollow_; }    // "Follow new rows", off at start
+    QLabel* lblLocation() const { return lblLocation_; }
+    PickList* comboLocations() const { return comboLocations_; }
+    QStatusBar* RzStatusBar1() const { return RzStatusBar1_; }  // the three panes
+    QLabel* spSession() const { return spSession_; }
+    QLabel* spRecCount() const { return spRecCount_; }
+    QLabel* spRecCountGrid() const { return spRecCountGrid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,25 +79,39 @@ private:
     void createPanel(QWidget* client);
     void createStatusBar();
     void wireEvents();
+    void wireSession();
     void centreInWorkArea();
 
-    void LoadLocations();
-    void LoadSessionList();
     void LoadSession();
-    void loadChosenSession();
+    void showLocations();
+    void showSessions();
+    void showLoaded();
     void showRecordCount();
-    void updateFollowing();
+    void takePlace();
+    void restorePlace(bool followEnd);
 
-    LogTables tables_;
-    LogReport repBTNLog_{tables_.vtblPrint};
-    bool IsMarrowby = false;
-    bool IsDifferentLocation = false;
-    std::string LocationFolder;
-    // The file of the session whose rows are in view, in the current location; empty for none.
-    QString sessionInView_;
+    // Made first and handed to the window as its last child, so that it goes after the
+    // widgets that read its tables.
+    LogSession* session_;
+    LogReport repBTNLog_;
     std::unique_ptr<TfrmLoading> frmLoading_;
-    SessionFollower* follower_ = nullptr;
+    // The user's place while the rows in view are read again or appended to.
+    std::optional<LogGrid::Place> keptPlace_;
+    int focusedColumn_ = -1;
+    bool focusedLastRow_ = false;
     bool shown_ = false;
+    LogGrid* gridBTNLog_ = nullptr;
+    QWidget* RzPanel1_ = nullptr;
+    QLabel* RzLabel1_ = nullptr;
+    PickList* comboLogFiles_ = nullptr;
+    QPushButton* RzBitBtn1_ = nullptr;
+    QCheckBox* chkFollow_ = nullptr;
+    QLabel* lblLocation_ = nullptr;
+    PickList* comboLocations_ = nullptr;
+    QStatusBar* RzStatusBar1_ = nullptr;
+    QLabel* spSession_ = nullptr;
+    QLabel* spRecCount_ = nullptr;
+    QLabel* spRecCountGrid_ = nullptr;
 };
 
 // Where a window whose outer rectangle is `outer` goes in `workArea`: centred, and never

@@ -1,5 +1,7 @@
 #include "LogTables.h"
 
+#include "SessionLogSchema.h"
+
 namespace clavix {
 
 namespace {
@@ -28,12 +30,21 @@ std::vector<DeclaredField> sessionLogFields(WorkingTable& employees, WorkingTabl
 }  // namespace
 
 std::vector<FieldDef> sessionLogFieldDefs() {
-    return {{"BTN_DATE", FieldKind::Date, 0},      {"BTN_TIME", FieldKind::String, 8},
-            {"BTN_EMP", FieldKind::SmallInt, 0},   {"BTN_STN", FieldKind::SmallInt, 0},
-            {"BTN_BILLNO", FieldKind::Float, 0},   {"BTN_TYPE", FieldKind::SmallInt, 0},
-            {"BTN_AREA", FieldKind::SmallInt, 0},  {"BTN_TRANID", FieldKind::Float, 0},
-            {"BTN_PROMPT", FieldKind::String, 30}, {"BTN_NAME", FieldKind::String, 20},
-            {"EMP_NAME", FieldKind::String, 25},   {"TRANS_TYPE", FieldKind::String, 20}};
+    std::vector<FieldDef> defs;
+    for (const SessionLogField& field : sessionLogSchema) {
+        defs.push_back({std::string(field.name), field.kind, field.size});
+    }
+    return defs;
+}
+
+std::vector<std::string> printTableFields() {
+    std::vector<std::string> names;
+    for (const SessionLogField& field : sessionLogSchema) {
+        if (field.printed) {
+            names.emplace_back(field.name);
+        }
+    }
+    return names;
 }
 
 LogTables::LogTables()
@@ -43,10 +54,7 @@ LogTables::LogTables()
       vtblEMP("vtblEMP"),
       vtblBTN("vtblBTN"),
       vtblESTBCNFG("vtblESTBCNFG"),
-      // BTN_TYPE is defined but has no field: the report does not print the mode number.
-      vtblPrint("vtblPrint", sessionLogFieldDefs(),
-                {"BTN_DATE", "BTN_TIME", "BTN_EMP", "BTN_STN", "BTN_BILLNO", "BTN_AREA",
-                 "BTN_TRANID", "BTN_PROMPT", "BTN_NAME", "EMP_NAME", "TRANS_TYPE"}),
+      vtblPrint("vtblPrint", sessionLogFieldDefs(), printTableFields()),
       tblBTN("tblBTN", dbTovan, "BTN00001", sessionLogFields(vtblEMP, vtblPOSType), false),
       tblEmp("tblEmp", dbTovan, "EMPLOYEE",
              fields({{"EMP_NO", FieldKind::SmallInt, 0}, {"EMP_NAME", FieldKind::String, 25}}),

@@ -11,8 +11,10 @@
 namespace clavix {
 
 // The twelve fields of a loaded session log (vtblBTN), lookups resolved to texts; also the
-// print table's field definitions.
+// print table's field definitions (SessionLogSchema.h).
 std::vector<FieldDef> sessionLogFieldDefs();
+// The names of the print table's fields, in its field order.
+std::vector<std::string> printTableFields();
 
 // The POS tables the viewer reads and the working copies it holds of them, under the names
 // the main window gives them. Shared by the viewer and the support tool, so that both load a

@@ -95,7 +95,7 @@ TEST_F(AboutBoxTest, f1AndTheWindowsContextMenuOpenTheBoxes) {
 TEST_F(AboutBoxTest, aRightClickOnTheMainWindowsBottomStripOffersTheMenu) {
     TfrmMain frmMain;
     addAboutMenu(frmMain);
-    for (QWidget* strip : {frmMain.RzPanel1, static_cast<QWidget*>(frmMain.RzStatusBar1)}) {
+    for (QWidget* strip : {frmMain.RzPanel1(), static_cast<QWidget*>(frmMain.RzStatusBar1())}) {
         SCOPED_TRACE(strip->objectName().toStdString());
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 strip->mapToGlobal(QPoint(5, 5)));

@@ -31,8 +31,8 @@ protected:
         pos = std::make_unique<PosSession>(dataFolder / "BTN00002.DBF", presses(300));
     }
 
-    LogGridView& view() const { return *viewer->gridBTNLog->viewBTNLog(); }
-    LogGridEngine& engine() const { return *viewer->gridBTNLog->engine(); }
+    LogGridView& view() const { return *viewer->gridBTNLog()->viewBTNLog(); }
+    LogGridEngine& engine() const { return *viewer->gridBTNLog()->engine(); }
 
     void appendPresses(int count) {
         for (const PressRecord& press : presses(count)) {
@@ -42,7 +42,7 @@ protected:
 
     void focusRow(int row) const {
         view().selectionModel()->setCurrentIndex(
-            viewer->gridBTNLog->model()->index(row, kTime),
+            viewer->gridBTNLog()->model()->index(row, kTime),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
@@ -51,33 +51,33 @@ protected:
 
 TEST_F(FollowModeTest, isOffAtStartAndFollowsOnlyTheNewestSession) {
     start();
-    ASSERT_EQ(viewer->spSession->text(), "Session No. 2");
-    EXPECT_FALSE(viewer->chkFollow->isChecked());
+    ASSERT_EQ(viewer->spSession()->text(), "Session No. 2");
+    EXPECT_FALSE(viewer->chkFollow()->isChecked());
     EXPECT_FALSE(viewer->isFollowing());
-    EXPECT_EQ(viewer->chkFollow->text(), "&Follow new rows");
+    EXPECT_EQ(viewer->chkFollow()->text(), "&Follow new rows");
 
-    viewer->chkFollow->setChecked(true);
+    viewer->chkFollow()->setChecked(true);
     EXPECT_TRUE(viewer->isFollowing());
 
-    viewer->comboLogFiles->setValue(QStringLiteral("BTN00001.DBF"));
+    viewer->comboLogFiles()->setValue(QStringLiteral("BTN00001.DBF"));
     viewer->comboLogFilesSelect();
     EXPECT_FALSE(viewer->isFollowing());
-    viewer->comboLogFiles->setValue(QStringLiteral("BTN00002.DBF"));
+    viewer->comboLogFiles()->setValue(QStringLiteral("BTN00002.DBF"));
     viewer->comboLogFilesSelect();
     EXPECT_TRUE(viewer->isFollowing());
 
-    viewer->chkFollow->setChecked(false);
+    viewer->chkFollow()->setChecked(false);
     EXPECT_FALSE(viewer->isFollowing());
     appendPresses(2);
     viewer->followSessionGrowth();
-    EXPECT_EQ(viewer->spRecCount->text(), "300 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "300 records");
 }
 
 TEST_F(FollowModeTest, newRowsComeWithoutALoadAndTheUserStaysWhereHeIs) {
     start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-    viewer->chkFollow->setChecked(true);
-    view().scrollTo(viewer->gridBTNLog->model()->index(100, 0), QAbstractItemView::PositionAtTop);
+    viewer->chkFollow()->setChecked(true);
+    view().scrollTo(viewer->gridBTNLog()->model()->index(100, 0), QAbstractItemView::PositionAtTop);
     focusRow(105);
     const int top = view().rowAt(0);
 
@@ -85,7 +85,7 @@ TEST_F(FollowModeTest, newRowsComeWithoutALoadAndTheUserStaysWhereHeIs) {
     viewer->followSessionGrowth();
 
     EXPECT_EQ(probe->loads().size(), 1u) << "no splash, no reload";
-    EXPECT_EQ(viewer->spRecCount->text(), "303 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "303 records");
     EXPECT_EQ(gridRows(*viewer), 303);
     EXPECT_EQ(view().currentIndex().row(), 105);
     EXPECT_TRUE(view().selectionModel()->isRowSelected(105, {}));
@@ -96,7 +96,7 @@ TEST_F(FollowModeTest, newRowsComeWithoutALoadAndTheUserStaysWhereHeIs) {
 TEST_F(FollowModeTest, onTheLastRowTheViewFollowsTheEnd) {
     start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-    viewer->chkFollow->setChecked(true);
+    viewer->chkFollow()->setChecked(true);
     engine().setGrouping({kButton});
     engine().setAllExpanded(true);
     const int last = engine().visibleRowCount() - 1;
@@ -115,9 +115,9 @@ TEST_F(FollowModeTest, onTheLastRowTheViewFollowsTheEnd) {
 
 TEST_F(FollowModeTest, noticesTheFileGrowOnItsOwn) {
     start();
-    viewer->chkFollow->setChecked(true);
+    viewer->chkFollow()->setChecked(true);
     appendPresses(4);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->spRecCount->text(), QStringLiteral("304 records"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->spRecCount()->text(), QStringLiteral("304 records"), 5000);
     EXPECT_EQ(gridRows(*viewer), 304);
 }
 
@@ -135,9 +135,9 @@ TEST_F(FollowModeTest, aLongerFileRenamedOverTheSessionIsReadAgainWhole) {
     viewer->followSessionGrowth();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(viewer->spRecCount->text(), "320 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "320 records");
     ASSERT_EQ(gridRows(*viewer), 320);
-    const QAbstractItemModel& model = *viewer->gridBTNLog->model();
+    const QAbstractItemModel& model = *viewer->gridBTNLog()->model();
     for (int row = 0; row < 320; ++row) {
         ASSERT_EQ(model.index(row, kPrompt).data().toString().toStdString(),
                   replacement[static_cast<std::size_t>(row)].prompt)
@@ -148,10 +148,10 @@ TEST_F(FollowModeTest, aLongerFileRenamedOverTheSessionIsReadAgainWhole) {
 
 TEST_F(FollowModeTest, aFileCutShortIsReadAgainAndAMissingOneStopsFollowingWithTheError) {
     start();
-    viewer->chkFollow->setChecked(true);
+    viewer->chkFollow()->setChecked(true);
     pos = std::make_unique<PosSession>(dataFolder / "BTN00002.DBF", presses(7));
     viewer->followSessionGrowth();
-    EXPECT_EQ(viewer->spRecCount->text(), "7 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "7 records");
     EXPECT_EQ(gridRows(*viewer), 7);
     EXPECT_TRUE(viewer->isFollowing());
 
@@ -161,7 +161,7 @@ TEST_F(FollowModeTest, aFileCutShortIsReadAgainAndAMissingOneStopsFollowingWithT
     ASSERT_EQ(errorBoxes.shown().size(), 1u);
     EXPECT_EQ(errorBoxes.texts().last(),
               "Table, file or directory does not exist.\nFile: .\\BTN00002.DBF.");
-    EXPECT_FALSE(viewer->chkFollow->isChecked());
+    EXPECT_FALSE(viewer->chkFollow()->isChecked());
     EXPECT_FALSE(viewer->isFollowing());
     EXPECT_EQ(gridRows(*viewer), 7);
 }

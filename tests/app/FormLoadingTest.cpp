@@ -20,7 +20,7 @@ TEST(TfrmLoading, isABorderlessSeeThroughSplashSizedToItsShadowedText) {
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_NEAR(splash.windowOpacity(), 225.0 / 255.0, 0.005);
 
-    const QLabel& label = *splash.RzLabel1;
+    const QLabel& label = *splash.RzLabel1();
     EXPECT_EQ(label.text(), " Loading.... ");
     EXPECT_EQ(label.font().pixelSize(), 85);
     EXPECT_EQ(label.pos(), QPoint(0, 0));

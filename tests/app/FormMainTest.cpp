@@ -35,7 +35,7 @@ QRect inWindow(const QWidget& widget, const QWidget& window) {
 
 // The controls that the tab key visits, in order, from the grid on.
 std::vector<const QWidget*> tabOrder(const TfrmMain& frmMain) {
-    const QWidget* start = frmMain.gridBTNLog->viewBTNLog();
+    const QWidget* start = frmMain.gridBTNLog()->viewBTNLog();
     std::vector<const QWidget*> order{start};
     for (const QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr) {
@@ -53,34 +53,34 @@ TEST(TfrmMain, isLaidOutAsDeclared) {
     EXPECT_EQ(frmMain.font().family(), "Tahoma");
     EXPECT_EQ(frmMain.font().pointSize(), 8);
     EXPECT_EQ(frmMain.size(), QSize(734, 459));
-    EXPECT_EQ(inWindow(*frmMain.gridBTNLog, frmMain), QRect(0, 0, 734, 408));
-    EXPECT_EQ(inWindow(*frmMain.RzPanel1, frmMain), QRect(0, 408, 734, 32));
-    EXPECT_EQ(inWindow(*frmMain.RzStatusBar1, frmMain), QRect(0, 440, 734, 19));
+    EXPECT_EQ(inWindow(*frmMain.gridBTNLog(), frmMain), QRect(0, 0, 734, 408));
+    EXPECT_EQ(inWindow(*frmMain.RzPanel1(), frmMain), QRect(0, 408, 734, 32));
+    EXPECT_EQ(inWindow(*frmMain.RzStatusBar1(), frmMain), QRect(0, 440, 734, 19));
 
-    EXPECT_EQ(frmMain.RzLabel1->text(), "Session No:");
-    EXPECT_EQ(rightEdge(*frmMain.RzLabel1), 64);
-    EXPECT_EQ(frmMain.comboLogFiles->geometry(), QRect(70, 6, 81, 21));
-    EXPECT_EQ(frmMain.RzBitBtn1->text(), "Print");
-    EXPECT_EQ(frmMain.RzBitBtn1->geometry(), QRect(168, 3, 75, 25));
-    EXPECT_EQ(frmMain.lblLocation->text(), "Location:");
-    EXPECT_EQ(rightEdge(*frmMain.lblLocation), 336);
-    EXPECT_EQ(frmMain.comboLocations->geometry(), QRect(342, 6, 179, 21));
+    EXPECT_EQ(frmMain.RzLabel1()->text(), "Session No:");
+    EXPECT_EQ(rightEdge(*frmMain.RzLabel1()), 64);
+    EXPECT_EQ(frmMain.comboLogFiles()->geometry(), QRect(70, 6, 81, 21));
+    EXPECT_EQ(frmMain.RzBitBtn1()->text(), "Print");
+    EXPECT_EQ(frmMain.RzBitBtn1()->geometry(), QRect(168, 3, 75, 25));
+    EXPECT_EQ(frmMain.lblLocation()->text(), "Location:");
+    EXPECT_EQ(rightEdge(*frmMain.lblLocation()), 336);
+    EXPECT_EQ(frmMain.comboLocations()->geometry(), QRect(342, 6, 179, 21));
 
-    const QLabel* panes[] = {frmMain.spSession, frmMain.spRecCount, frmMain.spRecCountGrid};
+    const QLabel* panes[] = {frmMain.spSession(), frmMain.spRecCount(), frmMain.spRecCountGrid()};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(panes[i]->geometry(), QRect(100 * i, 0, 100, 19)) << i;
         EXPECT_EQ(panes[i]->text(), "") << i;
     }
-    EXPECT_NE(frmMain.RzStatusBar1->findChild<QSizeGrip*>(), nullptr);
+    EXPECT_NE(frmMain.RzStatusBar1()->findChild<QSizeGrip*>(), nullptr);
 }
 
 // Screen readers find a main window, a real status bar, and each selector named by its label.
 TEST(TfrmMain, isAMainWindowWithAStatusBarAndLabelledSelectors) {
     const TfrmMain frmMain;
-    EXPECT_EQ(frmMain.statusBar(), frmMain.RzStatusBar1);
-    EXPECT_EQ(frmMain.spSession->parentWidget(), frmMain.RzStatusBar1);
-    EXPECT_EQ(frmMain.RzLabel1->buddy(), frmMain.comboLogFiles);
-    EXPECT_EQ(frmMain.lblLocation->buddy(), frmMain.comboLocations);
+    EXPECT_EQ(frmMain.statusBar(), frmMain.RzStatusBar1());
+    EXPECT_EQ(frmMain.spSession()->parentWidget(), frmMain.RzStatusBar1());
+    EXPECT_EQ(frmMain.RzLabel1()->buddy(), frmMain.comboLogFiles());
+    EXPECT_EQ(frmMain.lblLocation()->buddy(), frmMain.comboLocations());
 }
 
 TEST(TfrmMain, placementKeepsTheWindowInsideTheWorkArea) {
@@ -104,16 +104,16 @@ TEST(TfrmMain, placementKeepsTheWindowInsideTheWorkArea) {
 
 TEST(TfrmMain, panesKeepTheirWidthWhateverTheirText) {
     TfrmMain frmMain;
-    frmMain.spSession->setText("Session No. 1234567890123456789012345678901234567890");
+    frmMain.spSession()->setText("Session No. 1234567890123456789012345678901234567890");
     layOut(frmMain);
-    EXPECT_EQ(frmMain.spSession->width(), 100);
-    EXPECT_EQ(frmMain.spRecCount->x(), 100);
+    EXPECT_EQ(frmMain.spSession()->width(), 100);
+    EXPECT_EQ(frmMain.spRecCount()->x(), 100);
 }
 
 TEST(TfrmMain, printButtonHasANormalAndAGreyedPrinterPicture) {
     const TfrmMain frmMain;
-    const QIcon icon = frmMain.RzBitBtn1->icon();
-    EXPECT_EQ(frmMain.RzBitBtn1->iconSize(), QSize(16, 16));
+    const QIcon icon = frmMain.RzBitBtn1()->icon();
+    EXPECT_EQ(frmMain.RzBitBtn1()->iconSize(), QSize(16, 16));
     const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
     const QImage greyed = icon.pixmap(16, 16, QIcon::Disabled).toImage();
     ASSERT_EQ(normal.size(), QSize(16, 16));
@@ -129,22 +129,22 @@ TEST(TfrmMain, printButtonHasANormalAndAGreyedPrinterPicture) {
 
 TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
     const TfrmMain frmMain;
-    const FilterPanel& panel = *frmMain.gridBTNLog->filterPanel();
-    const std::vector<const QWidget*> expected = {frmMain.gridBTNLog->viewBTNLog(),
+    const FilterPanel& panel = *frmMain.gridBTNLog()->filterPanel();
+    const std::vector<const QWidget*> expected = {frmMain.gridBTNLog()->viewBTNLog(),
                                                   panel.closeButton(),
                                                   panel.activeBox(),
                                                   panel.recentButton(),
                                                   panel.customizeButton(),
-                                                  frmMain.comboLogFiles,
-                                                  frmMain.RzBitBtn1,
-                                                  frmMain.comboLocations,
-                                                  frmMain.chkFollow};
+                                                  frmMain.comboLogFiles(),
+                                                  frmMain.RzBitBtn1(),
+                                                  frmMain.comboLocations(),
+                                                  frmMain.chkFollow()};
     EXPECT_EQ(tabOrder(frmMain), expected);
 }
 
 TEST(TfrmMain, gridShowsTheElevenColumnsInOrderMovableAndSizable) {
     const TfrmMain frmMain;
-    const LogGridView& view = *frmMain.gridBTNLog->viewBTNLog();
+    const LogGridView& view = *frmMain.gridBTNLog()->viewBTNLog();
     const QHeaderView& header = *view.horizontalHeader();
     QStringList captions;
     for (int i = 0; i < header.count(); ++i) {

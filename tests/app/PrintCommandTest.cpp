@@ -81,17 +81,17 @@ protected:
 
 TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePreview) {
     TfrmMain& frmMain = startWithSession();
-    LogGridEngine& engine = *frmMain.gridBTNLog->engine();
+    LogGridEngine& engine = *frmMain.gridBTNLog()->engine();
     // Grouped by POS mode ("Tables" before "Tabs"), only the "Tabs" group open, and the
     // columns moved: the copy follows the visible rows, by column.
     engine.setGrouping({kPosMode});
     engine.setExpanded(1, true);
-    frmMain.gridBTNLog->viewBTNLog()->horizontalHeader()->moveSection(0, 4);
+    frmMain.gridBTNLog()->viewBTNLog()->horizontalHeader()->moveSection(0, 4);
 
     const PreviewCloser closer;
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
 
-    const WorkingTable& vtblPrint = frmMain.tables().vtblPrint;
+    const WorkingTable& vtblPrint = frmMain.session().tables().vtblPrint;
     EXPECT_EQ(column(vtblPrint, "BTN_PROMPT"), QStringList({"Enter PIN", "Select Item"}));
     EXPECT_EQ(column(vtblPrint, "TRANS_TYPE"), QStringList({"Tabs", "Tabs"}));
     EXPECT_EQ(column(vtblPrint, "EMP_NAME"), QStringList({"Ann Lee", "Ann Lee"}));
@@ -113,7 +113,7 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
 
     // Printing again replaces the rows.
     engine.setGrouping({});
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
     EXPECT_EQ(column(vtblPrint, "BTN_PROMPT"),
               QStringList({"Enter PIN", "Select Table", "Select Item", "Enter PIN"}));
     EXPECT_EQ(frmMain.report().preparedPages().pageCount(), 1);
@@ -121,20 +121,20 @@ TEST_F(PrintCommandTest, copiesTheVisibleDataRowsInDisplayOrderAndShowsThePrevie
 
 TEST_F(PrintCommandTest, withNoRowToPrintShowsAPreviewThatSaysWhy) {
     TfrmMain& frmMain = startWithSession();
-    LogGridEngine& engine = *frmMain.gridBTNLog->engine();
+    LogGridEngine& engine = *frmMain.gridBTNLog()->engine();
     engine.setGrouping({kPosMode});
 
     const PreviewCloser closer;
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
     EXPECT_EQ(closer.emptyText, "No rows to print: every group is collapsed");
 
     engine.setGrouping({});
     engine.setFilter(
         {GroupOperator::And,
          {FilterCondition::compare(kPrompt, FilterOperator::Equal, Value::text("Nothing"))}});
-    frmMain.RzBitBtn1->click();
+    frmMain.RzBitBtn1()->click();
 
-    EXPECT_EQ(frmMain.tables().vtblPrint.RecordCount(), 0u);
+    EXPECT_EQ(frmMain.session().tables().vtblPrint.RecordCount(), 0u);
     EXPECT_EQ(closer.caption, "Preview");
     EXPECT_EQ(closer.status, "No pages");
     EXPECT_EQ(closer.emptyText, "No rows to print: no record passes the filter");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
 #include "LogGridView.h"
+#include "RowsCommand.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -40,8 +44,8 @@ protected:
 
     std::filesystem::path sessionFile() const { return dataFolder / "BTN00001.DBF"; }
 
-    LogGridView& view() const { return *viewer->gridBTNLog->viewBTNLog(); }
-    LogGridEngine& engine() const { return *viewer->gridBTNLog->engine(); }
+    LogGridView& view() const { return *viewer->gridBTNLog()->viewBTNLog(); }
+    LogGridEngine& engine() const { return *viewer->gridBTNLog()->engine(); }
 
     void pressF5() {
         viewer->activateWindow();
@@ -64,14 +68,14 @@ protected:
         for (const std::size_t record : records) {
             const int row = engine().visibleRowOfRecord(record);
             view().selectionModel()->select(
-                viewer->gridBTNLog->model()->index(row, 0),
+                viewer->gridBTNLog()->model()->index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
     void focusRecord(std::size_t record, int column) const {
         view().selectionModel()->setCurrentIndex(
-            viewer->gridBTNLog->model()->index(engine().visibleRowOfRecord(record), column),
+            viewer->gridBTNLog()->model()->index(engine().visibleRowOfRecord(record), column),
             QItemSelectionModel::NoUpdate);
     }
 
@@ -84,7 +88,7 @@ protected:
 TEST_F(ReloadTest, f5ShowsTheAppendedRecordsAndKeepsFilterGroupingSelectionAndFocus) {
     writeSession(sessionFile(), pressesOf({"Latte", "Mocha", "Tea", "Latte", "Mocha", "Tea"}));
     start();
-    ASSERT_EQ(viewer->spRecCount->text(), "6 records");
+    ASSERT_EQ(viewer->spRecCount()->text(), "6 records");
     engine().checkColumnValues(kButton, {Value::text("Latte"), Value::text("Mocha")});
     engine().setGrouping({kButton});
     engine().setAllExpanded(true);
@@ -101,8 +105,8 @@ TEST_F(ReloadTest, f5ShowsTheAppendedRecordsAndKeepsFilterGroupingSelectionAndFo
     EXPECT_TRUE(errorBoxes.shown().empty());
     EXPECT_EQ(probeLoads(), 2);
     EXPECT_TRUE(splashGone());
-    EXPECT_EQ(viewer->spSession->text(), "Session No. 1");
-    EXPECT_EQ(viewer->spRecCount->text(), "9 records");
+    EXPECT_EQ(viewer->spSession()->text(), "Session No. 1");
+    EXPECT_EQ(viewer->spRecCount()->text(), "9 records");
     EXPECT_TRUE(engine().criteria().active);
     EXPECT_EQ(engine().grouping(), std::vector<int>{kButton});
     // Latte: 3, 6; Mocha: 1, 4, 7; every group still open.
@@ -119,7 +123,7 @@ TEST_F(ReloadTest, keepsTheTopRecordOfTheScrolledView) {
     writeSession(sessionFile(), presses(300));
     start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-    view().scrollTo(viewer->gridBTNLog->model()->index(150, 0), QAbstractItemView::PositionAtTop);
+    view().scrollTo(viewer->gridBTNLog()->model()->index(150, 0), QAbstractItemView::PositionAtTop);
     const int top = view().rowAt(0);
     ASSERT_GT(top, 0);
     const std::size_t topRecord = engine().recordAt(top);
@@ -127,7 +131,7 @@ TEST_F(ReloadTest, keepsTheTopRecordOfTheScrolledView) {
     writeSession(sessionFile(), presses(400));
     pressF5();
 
-    EXPECT_EQ(viewer->spRecCount->text(), "400 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "400 records");
     EXPECT_EQ(gridRows(*viewer), 400);
     EXPECT_EQ(engine().recordAt(view().rowAt(0)), topRecord);
 }
@@ -137,7 +141,7 @@ TEST_F(ReloadTest, theGridsReloadEntryReloadsLikeF5) {
     start();
     writeSession(sessionFile(), presses(5));
 
-    QMenu* menu = viewer->gridBTNLog->makeContextMenu();
+    QMenu* menu = viewer->gridBTNLog()->makeContextMenu();
     const QList<QAction*> actions = menu->actions();
     ASSERT_FALSE(actions.isEmpty());  // the focused column's entries come first
     EXPECT_EQ(actions.back()->text(), "Reload");
@@ -145,7 +149,7 @@ TEST_F(ReloadTest, theGridsReloadEntryReloadsLikeF5) {
     actions.back()->trigger();
 
     EXPECT_EQ(probeLoads(), 2);
-    EXPECT_EQ(viewer->spRecCount->text(), "5 records");
+    EXPECT_EQ(viewer->spRecCount()->text(), "5 records");
     EXPECT_EQ(gridRows(*viewer), 5);
 }
 
@@ -174,7 +178,7 @@ TEST_F(ReloadTest, aSessionThatBecameUnreadableShowsTheErrorAndKeepsTheRowsInVie
         selectRecords({1});
         focusRecord(1, kDate);
         const std::vector<std::size_t> before = selectedRecords();
-        const QStringList panes{viewer->spSession->text(), viewer->spRecCount->text()};
+        const QStringList panes{viewer->spSession()->text(), viewer->spRecCount()->text()};
 
         spoilt.spoil(dataFolder);
         pressF5();
@@ -182,14 +186,14 @@ TEST_F(ReloadTest, aSessionThatBecameUnreadableShowsTheErrorAndKeepsTheRowsInVie
         EXPECT_EQ(errorBoxes.texts().last(), spoilt.error);
         EXPECT_TRUE(splashGone());
         EXPECT_EQ(gridRows(*viewer), 3);
-        EXPECT_EQ(QStringList({viewer->spSession->text(), viewer->spRecCount->text()}), panes);
+        EXPECT_EQ(QStringList({viewer->spSession()->text(), viewer->spRecCount()->text()}), panes);
         EXPECT_EQ(selectedRecords(), before);
         EXPECT_EQ(engine().recordAt(view().currentIndex().row()), 1u);
 
         // Readable again: F5 tries the same session once more.
         writeSession(sessionFile(), presses(4));
         pressF5();
-        EXPECT_EQ(viewer->spRecCount->text(), "4 records");
+        EXPECT_EQ(viewer->spRecCount()->text(), "4 records");
         probe.reset();
         viewer.reset();
     }
@@ -203,12 +207,12 @@ TEST_F(ReloadTest, anotherSessionPickedButNotYetLoadedIsLoadedWithoutTheOldPlace
     selectRecords({1});
     focusRecord(1, kDate);
     // Typed into the selector, not yet left.
-    viewer->comboLogFiles->setValue("BTN00001.DBF");
+    viewer->comboLogFiles()->setValue("BTN00001.DBF");
 
     pressF5();
 
-    EXPECT_EQ(viewer->spSession->text(), "Session No. 1");
-    EXPECT_EQ(viewer->spRecCount->text(), "3 records");
+    EXPECT_EQ(viewer->spSession()->text(), "Session No. 1");
+    EXPECT_EQ(viewer->spRecCount()->text(), "3 records");
     EXPECT_TRUE(selectedRecords().empty());
 }
 
@@ -218,6 +222,29 @@ TEST_F(ReloadTest, withNoSessionListedF5DoesNothing) {
     EXPECT_TRUE(errorBoxes.shown().empty());
     EXPECT_EQ(probeLoads(), 0);
     EXPECT_EQ(gridRows(*viewer), 0);
+}
+
+// clavix-dbf rows promises what the window's Ctrl+A, Ctrl+C gives: byte for byte, grouped and
+// filtered alike.
+TEST_F(ReloadTest, copyingEveryRowGivesWhatClavixDbfRowsPrints) {
+    writeSession(sessionFile(), pressesOf({"Soup", "Void", "Beer", "Void"}));
+    start();
+    engine().setGrouping({kButton});
+    engine().setAllExpanded(true);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_A, Qt::ControlModifier);
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.clear();
+    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+
+    std::ostringstream rows;
+    std::ostringstream notes;
+    printRows({.folder = dataFolder.path().string(),
+               .groupCaptions = {"Button Pressed"},
+               .expandAll = true},
+              rows, notes);
+    EXPECT_EQ(clipboard.text().toStdString(), rows.str());
+    EXPECT_EQ(rows.str().rfind("Date\t", 0), 0u);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void chooseAgain(PickList& list) {
 }
 
 QStringList status(const TfrmMain& frmMain) {
-    return {frmMain.spSession->text(), frmMain.spRecCount->text(), frmMain.spRecCountGrid->text()};
+    return {frmMain.spSession()->text(), frmMain.spRecCount()->text(),
+            frmMain.spRecCountGrid()->text()};
 }
 
 QPoint centredIn(const QRect& around, const QSize& size) {
@@ -71,14 +72,14 @@ TEST_F(SelectionTest, singleFolderListsTheSessionsAndLoadsTheLastBeforeTheWindow
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_FALSE(frmMain.isMarrowby());
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"1", "2"}));
-    EXPECT_EQ(entryValues(*frmMain.comboLogFiles), QStringList({"BTN00001.DBF", "BTN00002.DBF"}));
-    EXPECT_EQ(frmMain.comboLogFiles->text(), "2");
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
+    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"1", "2"}));
+    EXPECT_EQ(entryValues(*frmMain.comboLogFiles()), QStringList({"BTN00001.DBF", "BTN00002.DBF"}));
+    EXPECT_EQ(frmMain.comboLogFiles()->text(), "2");
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 2", "1 records", ""}));
     EXPECT_EQ(gridRows(frmMain), 1);
-    EXPECT_TRUE(frmMain.lblLocation->isHidden());
-    EXPECT_TRUE(frmMain.comboLocations->isHidden());
+    EXPECT_TRUE(frmMain.lblLocation()->isHidden());
+    EXPECT_TRUE(frmMain.comboLocations()->isHidden());
     EXPECT_TRUE(splashGone());
 
     // The load ran with the splash centred over the window's rectangle at the screen's origin,
@@ -109,8 +110,8 @@ TEST_F(SelectionTest, listsByUpperCasedNameAndReadsTheNumberAfterLeadingBlanks) 
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"12", "31", "3", "10"}));
-    EXPECT_EQ(frmMain.comboLogFiles->value(), "BTN00010.DBF");
+    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"12", "31", "3", "10"}));
+    EXPECT_EQ(frmMain.comboLogFiles()->value(), "BTN00010.DBF");
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 10", "2 records", ""}));
 }
 
@@ -125,14 +126,14 @@ TEST_F(SelectionTest, aNameThatIsNoNumberStopsTheListingWithNothingLoaded) {
     TfrmMain& frmMain = start();
 
     EXPECT_EQ(errorBoxes.texts(), QStringList{"'12.DB' is not a valid integer value."});
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"1", "2", "13"}));
-    EXPECT_EQ(frmMain.comboLogFiles->currentIndex(), -1);
+    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"1", "2", "13"}));
+    EXPECT_EQ(frmMain.comboLogFiles()->currentIndex(), -1);
     EXPECT_TRUE(probe->loads().empty());
     EXPECT_EQ(gridRows(frmMain), 0);
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_TRUE(frmMain.isVisible());
 
-    choose(*frmMain.comboLogFiles, 0);
+    choose(*frmMain.comboLogFiles(), 0);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "3 records", ""}));
     EXPECT_EQ(gridRows(frmMain), 3);
 }
@@ -146,9 +147,9 @@ TEST_F(SelectionTest, onlyReservedNamesLoadTheEmployeesAndNoSession) {
     TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
     EXPECT_EQ(probe->loads().size(), 1u);
-    EXPECT_EQ(frmMain.tables().vtblEMP.RecordCount(), 3u);
+    EXPECT_EQ(frmMain.session().tables().vtblEMP.RecordCount(), 3u);
     EXPECT_EQ(gridRows(frmMain), 0);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. ", "0 records", ""}));
 }
@@ -158,7 +159,7 @@ TEST_F(SelectionTest, aFolderWithoutSessionsLoadsNothing) {
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
     EXPECT_TRUE(probe->loads().empty());
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
 }
@@ -174,8 +175,8 @@ TEST_F(SelectionTest, aMissingEmployeeTableFailsEveryLoadAndUpdatesNoStatus) {
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_TRUE(splashGone());
     // The session table was never named, so choosing the same session tries again.
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00001");
-    chooseAgain(*frmMain.comboLogFiles);
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00001");
+    chooseAgain(*frmMain.comboLogFiles());
     EXPECT_EQ(errorBoxes.texts(), QStringList({missing, missing}));
     EXPECT_TRUE(frmMain.isVisible());
 }
@@ -190,20 +191,20 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
 
     const QString unreadable = "Unable to open table: .\\BTN00002.DBF.";
     EXPECT_EQ(errorBoxes.texts(), QStringList{unreadable});
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00002.DBF");
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00002.DBF");
     EXPECT_EQ(gridRows(frmMain), 0);  // a new listing closed the working copy
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_TRUE(splashGone());
 
     // Later loads put the splash over the main window wherever it is now.
     frmMain.move(300, 200);
-    choose(*frmMain.comboLogFiles, 0);
+    choose(*frmMain.comboLogFiles(), 0);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "3 records", ""}));
     ASSERT_EQ(probe->loads().size(), 2u);
     const QRect splash = probe->loads().back().splash;
     EXPECT_EQ(splash.topLeft(), centredIn(frmMain.frameGeometry(), splash.size()));
 
-    choose(*frmMain.comboLogFiles, 1);
+    choose(*frmMain.comboLogFiles(), 1);
     EXPECT_EQ(errorBoxes.texts(), QStringList({unreadable, unreadable}));
     EXPECT_EQ(gridRows(frmMain), 3);  // the previous session stays in view
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "3 records", ""}));
@@ -211,7 +212,7 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
 
     // The failed file is the one last attempted: leaving or choosing it again does nothing.
     frmMain.comboLogFilesExit();
-    chooseAgain(*frmMain.comboLogFiles);
+    chooseAgain(*frmMain.comboLogFiles());
     EXPECT_EQ(errorBoxes.shown().size(), 2u);
     EXPECT_EQ(probe->loads().size(), 3u);
 }
@@ -222,7 +223,7 @@ TEST_F(SelectionTest, choosingTheLoadedSessionAgainDoesNotReload) {
 
     TfrmMain& frmMain = start();
     ASSERT_EQ(probe->loads().size(), 1u);
-    chooseAgain(*frmMain.comboLogFiles);
+    chooseAgain(*frmMain.comboLogFiles());
     frmMain.comboLogFilesExit();
     EXPECT_EQ(probe->loads().size(), 1u);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "2 records", ""}));
@@ -249,32 +250,32 @@ TEST_F(LocationTest, startsWithTheFirstLocationsLastSession) {
     const TfrmMain& frmMain = start();
 
     EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_TRUE(frmMain.isMarrowby());
-    EXPECT_FALSE(frmMain.lblLocation->isHidden());
-    EXPECT_FALSE(frmMain.comboLocations->isHidden());
-    EXPECT_EQ(entryTexts(*frmMain.comboLocations), QStringList({"Northcote", "Fitzroy"}));
-    EXPECT_EQ(frmMain.comboLocations->text(), "Northcote");
-    EXPECT_EQ(frmMain.locationFolder(), "NORTH\\");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "NORTH\\");
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"101", "102"}));
+    EXPECT_TRUE(frmMain.session().selection().isMarrowby());
+    EXPECT_FALSE(frmMain.lblLocation()->isHidden());
+    EXPECT_FALSE(frmMain.comboLocations()->isHidden());
+    EXPECT_EQ(entryTexts(*frmMain.comboLocations()), QStringList({"Northcote", "Fitzroy"}));
+    EXPECT_EQ(frmMain.comboLocations()->text(), "Northcote");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "NORTH\\");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "NORTH\\");
+    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"101", "102"}));
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "4 records", ""}));
-    EXPECT_FALSE(frmMain.isDifferentLocation());
+    EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
 }
 
 TEST_F(LocationTest, anotherLocationReloadsTheSameFileNameFromItsFolder) {
     writeLocations(dataFolder.path(), {{"Northcote", "NORTH\\"}, {"Fitzroy", "FITZ\\"}});
     TfrmMain& frmMain = start();
 
-    choose(*frmMain.comboLocations, 1);
-    EXPECT_EQ(frmMain.locationFolder(), "FITZ\\");
-    EXPECT_EQ(frmMain.tables().tblBTN.TableName(), "BTN00102.DBF");
+    choose(*frmMain.comboLocations(), 1);
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "FITZ\\");
+    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00102.DBF");
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "6 records", ""}));
     EXPECT_EQ(gridRows(frmMain), 6);
-    EXPECT_FALSE(frmMain.isDifferentLocation());
+    EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
     EXPECT_EQ(probe->loads().size(), 2u);
 
     // The same folder again: nothing happens.
-    chooseAgain(*frmMain.comboLocations);
+    chooseAgain(*frmMain.comboLocations());
     frmMain.comboLocationsExit();
     EXPECT_EQ(probe->loads().size(), 2u);
 }
@@ -286,12 +287,12 @@ TEST_F(LocationTest, aLocationWithoutSessionsEmptiesTheStatusAndLoadsNothing) {
     TfrmMain& frmMain = start();
 
     for (const int location : {1, 2}) {
-        choose(*frmMain.comboLocations, location);
-        EXPECT_EQ(frmMain.comboLogFiles->count(), 0) << location;
+        choose(*frmMain.comboLocations(), location);
+        EXPECT_EQ(frmMain.comboLogFiles()->count(), 0) << location;
         EXPECT_EQ(gridRows(frmMain), 0) << location;
         EXPECT_EQ(status(frmMain), QStringList({"", "", ""})) << location;
     }
-    EXPECT_EQ(frmMain.locationFolder(), "FITZ");
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "FITZ");
     EXPECT_EQ(probe->loads().size(), 1u);
     EXPECT_TRUE(errorBoxes.shown().empty());
 }
@@ -308,15 +309,15 @@ TEST_F(LocationTest, aLocationFolderThatCannotBeListedShowsWhy) {
     TfrmMain& frmMain = start();
 
     QStringList expected = {"Cannot list the folder LOOP\\: Too many levels of symbolic links."};
-    choose(*frmMain.comboLocations, 1);
+    choose(*frmMain.comboLocations(), 1);
     // Root reads any folder.
     if (::geteuid() != 0) {
-        choose(*frmMain.comboLocations, 2);
+        choose(*frmMain.comboLocations(), 2);
         expected << "Cannot list the folder LOCKED\\: Permission denied.";
     }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(errorBoxes.texts(), expected);
-    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
     EXPECT_EQ(gridRows(frmMain), 0);
     EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
     EXPECT_EQ(probe->loads().size(), 1u);
@@ -327,23 +328,23 @@ TEST_F(LocationTest, aLocationWithoutFolderIsReadByItsName) {
     TfrmMain& frmMain = start();
 
     // The first location has no folder to select it by: nothing is selected or listed.
-    EXPECT_EQ(frmMain.comboLocations->currentIndex(), -1);
-    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_EQ(frmMain.comboLocations()->currentIndex(), -1);
+    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
     EXPECT_TRUE(probe->loads().empty());
 
-    choose(*frmMain.comboLocations, 1);
+    choose(*frmMain.comboLocations(), 1);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "6 records", ""}));
-    choose(*frmMain.comboLocations, 0);
-    EXPECT_EQ(frmMain.locationFolder(), "Nowhere");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "Nowhere");
+    choose(*frmMain.comboLocations(), 0);
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "Nowhere");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "Nowhere");
 }
 
 TEST_F(LocationTest, anEmptyLocationListMeansSingleFolderMode) {
     writeLocations(dataFolder.path(), {});
     const TfrmMain& frmMain = start();
 
-    EXPECT_FALSE(frmMain.isMarrowby());
-    EXPECT_TRUE(frmMain.comboLocations->isHidden());
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
+    EXPECT_TRUE(frmMain.comboLocations()->isHidden());
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "1 records", ""}));
     ASSERT_EQ(probe->loads().size(), 1u);
     EXPECT_TRUE(probe->loads().front().locationControlsHidden);
@@ -354,11 +355,11 @@ TEST_F(LocationTest, anUnreadableLocationListLeavesSingleFolderModeWithNothingLo
     const TfrmMain& frmMain = start();
 
     EXPECT_EQ(errorBoxes.texts(), QStringList{"Unable to open table: .\\ESTBCNFG.DBF."});
-    EXPECT_FALSE(frmMain.isMarrowby());
-    EXPECT_TRUE(frmMain.comboLocations->isHidden());
-    EXPECT_EQ(frmMain.comboLogFiles->count(), 0);
+    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
+    EXPECT_TRUE(frmMain.comboLocations()->isHidden());
+    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
     EXPECT_TRUE(probe->loads().empty());
-    EXPECT_FALSE(frmMain.tables().tblESTBCNFG.isActive());
+    EXPECT_FALSE(frmMain.session().tables().tblESTBCNFG.isActive());
     // The window is still placed and shown.
     EXPECT_TRUE(frmMain.isVisible());
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
@@ -370,14 +371,14 @@ TEST_F(LocationTest, leavingAnEmptiedLocationSelectorListsTheWorkingDirectory) {
     TfrmMain& frmMain = start();
     activate();
 
-    frmMain.comboLocations->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(frmMain.comboLocations, Qt::Key_Delete);
+    frmMain.comboLocations()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frmMain.comboLocations(), Qt::Key_Delete);
     EXPECT_EQ(probe->loads().size(), 1u);
-    frmMain.gridBTNLog->viewBTNLog()->setFocus(Qt::MouseFocusReason);
+    frmMain.gridBTNLog()->viewBTNLog()->setFocus(Qt::MouseFocusReason);
 
-    EXPECT_EQ(frmMain.locationFolder(), "");
-    EXPECT_EQ(frmMain.tables().dbTovan.DataPath(), "");
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles), QStringList({"1"}));
+    EXPECT_EQ(frmMain.session().selection().locationFolder(), "");
+    EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "");
+    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"1"}));
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "1 records", ""}));
 }
 
@@ -388,9 +389,9 @@ TEST_F(SelectionTest, aSessionPickedByTypingLoadsWhenTheFocusLeaves) {
     TfrmMain& frmMain = start();
     activate();
 
-    frmMain.comboLogFiles->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(frmMain.comboLogFiles, "1");
-    EXPECT_EQ(frmMain.comboLogFiles->text(), "1");
+    frmMain.comboLogFiles()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(frmMain.comboLogFiles(), "1");
+    EXPECT_EQ(frmMain.comboLogFiles()->text(), "1");
     EXPECT_EQ(probe->loads().size(), 1u);
 
     // Another window, the splash included, takes the focus without running the exit handler.
@@ -401,7 +402,7 @@ TEST_F(SelectionTest, aSessionPickedByTypingLoadsWhenTheFocusLeaves) {
     EXPECT_EQ(probe->loads().size(), 1u);
     activate();
 
-    QTest::keyClick(frmMain.comboLogFiles, Qt::Key_Tab);
+    QTest::keyClick(frmMain.comboLogFiles(), Qt::Key_Tab);
     EXPECT_EQ(probe->loads().size(), 2u);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "3 records", ""}));
 }

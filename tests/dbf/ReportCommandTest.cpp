@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <fstream>
 #include <sstream>
 
 #include "ReportCommand.h"
@@ -27,11 +28,13 @@ std::optional<ReportRequest> parse(std::vector<std::string> args) {
 }
 
 TEST(ReportCommand, readsItsArguments) {
-    const auto request = parse({"report", "store", "--group", "POS Mode", "--session",
-                                "BTN00002.DBF", "--group", "Date", "--pdf", "out.pdf"});
+    const auto request =
+        parse({"report", "store", "--group", "POS Mode", "--session", "BTN00002.DBF", "--group",
+               "Date", "--filter", "voids.flt", "--pdf", "out.pdf"});
     ASSERT_TRUE(request);
     EXPECT_EQ(request->folder, "store");
     EXPECT_EQ(request->sessionFile, "BTN00002.DBF");
+    EXPECT_EQ(request->filterFile, "voids.flt");
     EXPECT_EQ(request->groupCaptions, (std::vector<std::string>{"POS Mode", "Date"}));
     EXPECT_EQ(request->pdfFile, "out.pdf");
 
@@ -65,30 +68,49 @@ protected:
 };
 
 TEST_F(ReportCommandTest, writesTheReportOfTheLastSessionAsAPdf) {
-    EXPECT_EQ(run({{}, {}, {}, (folder / "last.pdf").string()}), "1 page\n");
+    EXPECT_EQ(run({.pdfFile = (folder / "last.pdf").string()}), "1 page\n");
     EXPECT_EQ(pdfPages(folder / "last.pdf"), 1);
 
-    EXPECT_EQ(run({{}, "BTN00001.DBF", {}, (folder / "first.pdf").string()}), "2 pages\n");
+    EXPECT_EQ(run({.sessionFile = "BTN00001.DBF", .pdfFile = (folder / "first.pdf").string()}),
+              "2 pages\n");
     EXPECT_EQ(pdfPages(folder / "first.pdf"), 2);
 }
 
+TEST_F(ReportCommandTest, printsOnlyTheRowsAFilterFileLetThrough) {
+    std::ofstream(folder / "tables.flt") << "clavix-filter 1\n"
+                                            "group and\n"
+                                            "  condition TRANS_TYPE equal \"Tables\"\n"
+                                            "end\n";
+    EXPECT_EQ(run({.sessionFile = "BTN00001.DBF",
+                   .filterFile = (folder / "tables.flt").string(),
+                   .pdfFile = (folder / "tables.pdf").string()}),
+              "1 page\n");
+    EXPECT_EQ(pdfPages(folder / "tables.pdf"), 1);
+}
+
 TEST_F(ReportCommandTest, printsEveryGroupOpen) {
-    EXPECT_EQ(run({{}, "BTN00001.DBF", {"POS Mode", "Station"}, (folder / "grouped.pdf").string()}),
+    EXPECT_EQ(run({.sessionFile = "BTN00001.DBF",
+                   .groupCaptions = {"POS Mode", "Station"},
+                   .pdfFile = (folder / "grouped.pdf").string()}),
               "2 pages\n");
     try {
-        run({{}, {}, {"Colour"}, (folder / "none.pdf").string()});
+        run({.groupCaptions = {"Colour"}, .pdfFile = (folder / "none.pdf").string()});
         FAIL();
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "No grid column is captioned 'Colour'");
+        EXPECT_STREQ(error.what(), "There is no grid column with the caption \"Colour\"");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "none.pdf"));
 }
 
-TEST_F(ReportCommandTest, failsForAFolderWithoutSessions) {
-    TempFolder empty;
-    ReportRequest request{empty.path().string(), {}, {}, (empty / "log.pdf").string()};
+TEST_F(ReportCommandTest, notesAFolderWithoutSessionsAndWritesNoPdf) {
+    const TempFolder empty;
+    const std::string name = empty.path().string();
+    const ReportRequest request{.folder = name, .pdfFile = (empty / "log.pdf").string()};
     std::ostringstream out;
-    EXPECT_THROW(printReport(request, out, out), std::exception);
+    std::ostringstream notes;
+    printReport(request, out, notes);
+    EXPECT_EQ(out.str(), "0 pages\n");
+    EXPECT_EQ(notes.str(), "No session files in " + name + "\nNo rows to print; no PDF written\n");
     EXPECT_FALSE(std::filesystem::exists(empty / "log.pdf"));
 }
 

@@ -39,7 +39,8 @@ protected:
     std::string rows(RowsRequest request) {
         request.folder = folder.path().string();
         std::ostringstream out;
-        printRows(request, out);
+        std::ostringstream notes;
+        printRows(request, out, notes);
         return out.str();
     }
 
@@ -52,7 +53,9 @@ protected:
 TEST_F(RowsCommandTest, printsTheLastSessionsRowsAsTheClipboardHoldsThem) {
     const std::string all = rows({});
     EXPECT_EQ(all.rfind(captions, 0), 0u) << all;
-    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 5);
+    // CR LF between lines, none after the last: as the clipboard holds them.
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
+    EXPECT_NE(all.substr(all.size() - 2), "\r\n");
     EXPECT_NE(all.find("12/11/26\t10:00:00\tEnter Item\tSoup\t100\t5\tAnn Lee\t1\t"),
               std::string::npos)
         << all;
@@ -64,12 +67,12 @@ TEST_F(RowsCommandTest, appliesAFilterFileAndAGroupingAndDescribesTheFilter) {
     EXPECT_EQ(rows({.filterFile = filter, .describeOnly = true}), "(Button Pressed = Void)\n");
 
     const std::string grouped = rows({.filterFile = filter, .groupCaptions = {"Station"}});
-    EXPECT_EQ(grouped.substr(grouped.find("\r\n") + 2), "Station : 2\r\n");
+    EXPECT_EQ(grouped.substr(grouped.find("\r\n") + 2), "Station : 2");
     EXPECT_EQ(grouped.find("\tStation\t"), std::string::npos);  // grouped: out of the header
 
     const std::string open =
         rows({.filterFile = filter, .groupCaptions = {"Station"}, .expandAll = true});
-    EXPECT_EQ(std::count(open.begin(), open.end(), '\n'), 4);
+    EXPECT_EQ(std::count(open.begin(), open.end(), '\n'), 3);
 }
 
 TEST_F(RowsCommandTest, refusesAnUnknownCaptionOrABadFilterFile) {

@@ -35,16 +35,17 @@ QStringList ErrorBoxes::texts() const {
 
 LoadProbe::LoadProbe(TfrmMain& frmMain) : frmMain_(frmMain) {
     // vtblEMP changes early in every load that gets as far as the employee table.
-    subscription_ = frmMain.tables().vtblEMP.subscribe([this] {
+    subscription_ = frmMain.session().tables().vtblEMP.subscribe([this] {
         QWidget* splash = frmMain_.frmLoading();
         if (splash == nullptr || splash == splash_.data()) {
             return;
         }
         splash_ = splash;
         const QWindow* window = frmMain_.windowHandle();
-        loads_.push_back({splash->frameGeometry(), frmMain_.frameGeometry(),
-                          window != nullptr && window->isVisible(),
-                          frmMain_.lblLocation->isHidden() && frmMain_.comboLocations->isHidden()});
+        loads_.push_back(
+            {splash->frameGeometry(), frmMain_.frameGeometry(),
+             window != nullptr && window->isVisible(),
+             frmMain_.lblLocation()->isHidden() && frmMain_.comboLocations()->isHidden()});
     });
 }
 
@@ -82,7 +83,7 @@ QStringList entryValues(const PickList& list) {
 }
 
 int gridRows(const TfrmMain& frmMain) {
-    return frmMain.gridBTNLog->model()->rowCount();
+    return frmMain.gridBTNLog()->model()->rowCount();
 }
 
 }  // namespace clavix::testing

@@ -13,9 +13,7 @@
 #include "DiskTable.h"
 #include "DumpFormat.h"
 #include "FieldReader.h"
-#include "HostPath.h"
-#include "LogTables.h"
-#include "SessionFiles.h"
+#include "SessionSelection.h"
 
 namespace clavix {
 
@@ -99,10 +97,6 @@ void printWorkingTable(const WorkingTable& table, std::ostream& out) {
     }
 }
 
-bool endsWithSeparator(std::string_view folder) {
-    return !folder.empty() && isPathSeparator(folder.back());
-}
-
 }  // namespace
 
 void printInfo(const std::string& fileName, std::ostream& out) {
@@ -164,55 +158,39 @@ void printDump(const std::string& fileName, std::ostream& out) {
     }
 }
 
+void openStoreFolder(SessionSelection& selection, const std::string& folder,
+                     const std::optional<std::string>& sessionFile, std::ostream& notes) {
+    selection.openFolder(fullCommandPath(folder), sessionFile);
+    if (selection.sessions().empty()) {
+        notes << "No session files in " << folder << '\n';
+    }
+}
+
 void printLoad(const std::string& folder, const std::optional<std::string>& sessionFile,
                bool summary, std::ostream& out, std::ostream& notes) {
-    // The viewer's location folders end in a separator; the search pattern follows directly.
-    const std::string fullFolder = fullCommandPath(folder);
-    const std::string locationFolder =
-        endsWithSeparator(fullFolder) ? fullFolder : fullFolder + "/";
-
-    LogTables tables;
-    std::vector<SessionEntry> entries;
-    const bool anyName = listSessions(
-        locationFolder, [&entries](const SessionEntry& entry) { entries.push_back(entry); });
-    if (!anyName) {
-        notes << "No session files in " << folder << '\n';
-        if (summary) {
-            out << "\n\n";
-        }
-        return;
-    }
-
-    SessionEntry selected;
-    if (sessionFile) {
-        const auto chosen =
-            std::find_if(entries.begin(), entries.end(),
-                         [&](const SessionEntry& entry) { return entry.fileName == *sessionFile; });
-        if (chosen == entries.end()) {
-            throw DbError(*sessionFile + " is not a session file listed in " + folder);
-        }
-        selected = *chosen;
-    } else if (!entries.empty()) {
-        selected = entries.back();
-    }
-
-    tables.dbTovan.setDataPath(locationFolder);
+    // Counts the loads that ran to their end, as the viewer's status bar shows them.
+    class LoadsSeen : public SessionSelection::Observer {
+    public:
+        void loaded() override { ran = true; }
+        bool ran = false;
+    };
+    LoadsSeen loads;
+    SessionSelection selection(&loads);
     try {
-        tables.copyEmployees();
-        if (!entries.empty()) {
-            tables.copySession(selected.fileName);
-        }
+        openStoreFolder(selection, folder, sessionFile, notes);
     } catch (const std::exception&) {
         if (!summary) {
-            printWorkingTable(tables.vtblBTN, out);
+            printWorkingTable(selection.tables().vtblBTN, out);
         }
         throw;
     }
-    if (summary) {
-        out << "Session No. " << selected.shownText << '\n'
-            << tables.vtblBTN.RecordCount() << " records\n";
+    if (!summary) {
+        printWorkingTable(selection.tables().vtblBTN, out);
+    } else if (loads.ran) {
+        out << "Session No. " << selection.chosenSessionNumber() << '\n'
+            << selection.recordCount() << " records\n";
     } else {
-        printWorkingTable(tables.vtblBTN, out);
+        out << "\n\n";
     }
 }
 

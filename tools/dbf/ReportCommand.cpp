@@ -1,70 +1,15 @@
 #include "ReportCommand.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <iostream>
-#include <iterator>
 
-#include "CommandPath.h"
-#include "DbError.h"
-#include "GridColumns.h"
-#include "LogGridEngine.h"
+#include "DbfCommands.h"
+#include "GridRequest.h"
 #include "LogReport.h"
-#include "LogTables.h"
+#include "LogSession.h"
 #include "PdfExport.h"
-#include "PrintCopy.h"
-#include "SessionFiles.h"
 
 namespace clavix {
-
-namespace {
-
-bool endsWithSeparator(const std::string& folder) {
-    return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-}
-
-// The viewer's load: the employees, then the last session listed or the one asked for.
-void loadSession(LogTables& tables, const std::string& folder,
-                 const std::optional<std::string>& sessionFile) {
-    const std::string fullFolder = fullCommandPath(folder);
-    const std::string locationFolder =
-        endsWithSeparator(fullFolder) ? fullFolder : fullFolder + "/";
-    std::vector<SessionEntry> entries;
-    listSessions(locationFolder,
-                 [&entries](const SessionEntry& entry) { entries.push_back(entry); });
-    std::string fileName;
-    if (sessionFile) {
-        if (std::none_of(entries.begin(), entries.end(), [&](const SessionEntry& entry) {
-                return entry.fileName == *sessionFile;
-            })) {
-            throw DbError(*sessionFile + " is not a session file listed in " + folder);
-        }
-        fileName = *sessionFile;
-    } else if (!entries.empty()) {
-        fileName = entries.back().fileName;
-    } else {
-        throw DbError("No session files in " + folder);
-    }
-    tables.dbTovan.setDataPath(locationFolder);
-    tables.copyEmployees();
-    tables.copySession(fileName);
-}
-
-std::vector<int> groupColumns(const std::vector<std::string>& captions) {
-    std::vector<int> columns;
-    for (const std::string& caption : captions) {
-        const auto found =
-            std::find_if(gridColumns.begin(), gridColumns.end(),
-                         [&](const GridColumn& column) { return column.caption == caption; });
-        if (found == gridColumns.end()) {
-            throw std::invalid_argument("No grid column is captioned '" + caption + "'");
-        }
-        columns.push_back(static_cast<int>(std::distance(gridColumns.begin(), found)));
-    }
-    return columns;
-}
-
-}  // namespace
 
 std::optional<ReportRequest> parseReportRequest(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0] != "report") {
@@ -79,6 +24,8 @@ std::optional<ReportRequest> parseReportRequest(const std::vector<std::string>& 
         const std::string& value = args[++i];
         if (args[i - 1] == "--session") {
             request.sessionFile = value;
+        } else if (args[i - 1] == "--filter") {
+            request.filterFile = value;
         } else if (args[i - 1] == "--group") {
             request.groupCaptions.push_back(value);
         } else if (args[i - 1] == "--pdf") {
@@ -94,17 +41,14 @@ std::optional<ReportRequest> parseReportRequest(const std::vector<std::string>& 
 }
 
 void printReport(const ReportRequest& request, std::ostream& out, std::ostream& notes) {
-    LogTables tables;
-    loadSession(tables, request.folder, request.sessionFile);
-    LogGridEngine engine(tables.vtblBTN);
-    engine.setGrouping(groupColumns(request.groupCaptions));
+    LogSession session;
+    LogGridEngine& engine = session.engine();
+    applyGridRequest(engine, request.filterFile, request.groupCaptions);
+    openStoreFolder(session.selection(), request.folder, request.sessionFile, notes);
     engine.setAllExpanded(true);
 
-    LogReport repBTNLog(tables.vtblPrint);
-    repBTNLog.FindObject(u"memoFilter")->text = engine.filterDescription();
-    tables.vtblPrint.Clear();
-    tables.vtblPrint.Open();
-    appendVisibleDataRows(engine, tables.vtblPrint);
+    LogReport repBTNLog(session.tables().vtblPrint);
+    repBTNLog.FindObject(u"memoFilter")->text = session.preparePrint();
     repBTNLog.prepare();
 
     const BuiltReport& pages = repBTNLog.preparedPages();

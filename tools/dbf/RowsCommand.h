@@ -18,11 +18,12 @@ struct RowsRequest {
     bool describeOnly = false;
 };
 
-// The grid's engine without a window: loads the folder as the viewer does, applies the
-// filter file (which switches the filter on) and the grouping, and prints what Ctrl+A then
-// Ctrl+C would copy: the caption line of the header row (grouped columns leave it), then
-// every visible row, each line ending in CR LF. With describeOnly it prints the filter
-// description alone. Fails with an exception whose message is the error to report.
-void printRows(const RowsRequest& request, std::ostream& out);
+// The viewer's session without a window: loads the folder as the viewer does, applies the
+// filter file (which switches the filter on) and the grouping, and prints byte for byte what
+// Ctrl+A then Ctrl+C would copy: the caption line of the header row (grouped columns leave
+// it), then every visible row, CR LF between lines and none after the last. A folder without
+// sessions is noted. With describeOnly it prints the filter description alone. Fails with an
+// exception whose message is the error to report.
+void printRows(const RowsRequest& request, std::ostream& out, std::ostream& notes);
 
 }  // namespace clavix

@@ -11,6 +11,8 @@
 #include "ReportCommand.h"
 #endif
 #ifdef CLAVIX_DBF_ROWS
+#include <QCoreApplication>
+
 #include "RowsCommand.h"
 #endif
 
@@ -24,9 +26,11 @@ constexpr const char* kUsage =
     "                             the viewer's load of a store folder: its last session\n"
     "                             (or FILE) with employee and POS mode names resolved\n"
 #ifdef CLAVIX_DBF_REPORT
-    "  clavix-dbf report FOLDER [--session FILE] [--group CAPTION]... --pdf OUT.pdf\n"
+    "  clavix-dbf report FOLDER [--session FILE] [--filter FILTER] [--group CAPTION]...\n"
+    "                    --pdf OUT.pdf\n"
     "                             the viewer's printed report of that load as a PDF,\n"
-    "                             grouped by the grid columns captioned CAPTION\n"
+    "                             filtered by a filter file and grouped by the grid\n"
+    "                             columns captioned CAPTION\n"
 #endif
 #ifdef CLAVIX_DBF_ROWS
     "  clavix-dbf rows FOLDER [--session FILE] [--filter FILTER] [--group CAPTION]...\n"
@@ -64,7 +68,12 @@ int runRows(const std::vector<std::string>& args) {
             return usageError();
         }
     }
-    clavix::printRows(request, std::cout);
+    // The viewer's session watches files for follow mode, which needs an application.
+    int argc = 1;
+    char name[] = "clavix-dbf";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    clavix::printRows(request, std::cout, std::cerr);
     return 0;
 }
 #endif

@@ -1,13 +1,11 @@
 #include "FilterCriteria.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "DisplayText.h"
 #include "GridColumns.h"
-#include "LogTables.h"
 
 namespace clavix {
 
@@ -121,11 +119,7 @@ QString columnCaption(int column) {
 
 FieldKind columnKind(int column) {
     requireGridColumn(column);
-    static const std::vector<FieldDef> fields = sessionLogFieldDefs();
-    const auto name = gridColumns[static_cast<std::size_t>(column)].fieldName;
-    const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [name](const FieldDef& def) { return def.name == name; });
-    return field != fields.end() ? field->kind : FieldKind::String;
+    return gridColumns[static_cast<std::size_t>(column)].kind;
 }
 
 void requireGridColumn(int column) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "FieldKind.h"
+#include "SessionLogSchema.h"
+
 namespace clavix {
 
 // A column of the log grid's view, bound to a field of vtblBTN. Columns are addressed by
@@ -11,20 +14,27 @@ struct GridColumn {
     std::string_view name;
     std::string_view caption;
     std::string_view fieldName;
+    FieldKind kind;
 };
 
+// The column the session log's schema gives a field.
+consteval GridColumn gridColumnOf(std::string_view fieldName) {
+    const SessionLogField& field = sessionLogField(fieldName);
+    return {field.column, field.caption, field.name, field.kind};
+}
+
 inline constexpr std::array<GridColumn, 11> gridColumns{{
-    {"viewBTNLogBTN_DATE", "Date", "BTN_DATE"},
-    {"viewBTNLogBTN_TIME", "Time", "BTN_TIME"},
-    {"viewBTNLogBTN_PROMPT", "POS Prompt", "BTN_PROMPT"},
-    {"viewBTNLogBTN_NAME", "Button Pressed", "BTN_NAME"},
-    {"viewBTNLogBTN_BILLNO", "Order No.", "BTN_BILLNO"},
-    {"viewBTNLogBTN_EMP", "Emp No.", "BTN_EMP"},
-    {"viewBTNLogEMP_NAME", "Employee Name", "EMP_NAME"},
-    {"viewBTNLogBTN_STN", "Station", "BTN_STN"},
-    {"viewBTNLogTRANS_TYPE", "POS Mode", "TRANS_TYPE"},
-    {"viewBTNLogBTN_AREA", "Area", "BTN_AREA"},
-    {"viewBTNLogBTN_TRANID", "Trans #", "BTN_TRANID"},
+    gridColumnOf("BTN_DATE"),
+    gridColumnOf("BTN_TIME"),
+    gridColumnOf("BTN_PROMPT"),
+    gridColumnOf("BTN_NAME"),
+    gridColumnOf("BTN_BILLNO"),
+    gridColumnOf("BTN_EMP"),
+    gridColumnOf("EMP_NAME"),
+    gridColumnOf("BTN_STN"),
+    gridColumnOf("TRANS_TYPE"),
+    gridColumnOf("BTN_AREA"),
+    gridColumnOf("BTN_TRANID"),
 }};
 
 // The columns' indexes in gridColumns, for code that names a column.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "GridColumns.h"
+#include "SessionLogSchema.h"
 
 namespace clavix {
 
@@ -10,9 +12,24 @@ class LogGridEngine;
 class WorkingTable;
 
 // The grid columns whose values the print command copies, in the print table's field order.
-inline constexpr std::array<int, 11> printedColumns{kDate,    kTime,    kEmpNo,   kStation,
-                                                    kOrderNo, kArea,    kTransNo, kPrompt,
-                                                    kButton,  kEmpName, kPosMode};
+inline constexpr std::array<int, kPrintedFieldCount> printedColumns = [] {
+    std::array<int, kPrintedFieldCount> columns{};
+    std::size_t next = 0;
+    for (const SessionLogField& field : sessionLogSchema) {
+        if (!field.printed) {
+            continue;
+        }
+        for (std::size_t column = 0; column < gridColumns.size(); ++column) {
+            if (gridColumns[column].fieldName == field.name) {
+                columns[next] = static_cast<int>(column);
+            }
+        }
+        ++next;
+    }
+    return columns;
+}();
+static_assert(printedColumns[0] == kDate && printedColumns[2] == kEmpNo &&
+              printedColumns[10] == kPosMode);
 
 // The print command's copy: every visible data row, in display order, appended to the print
 // table as one record of its values in printedColumns. Group rows are skipped; values are

@@ -60,9 +60,14 @@ QItemSelection rowSelection(const QAbstractItemModel& model, std::vector<int> ro
 }  // namespace
 
 LogGrid::LogGrid(WorkingTable& vtblBTN, QWidget* parent)
+    : LogGrid(*new LogGridEngine(vtblBTN), vtblBTN, parent) {
+    engine_->setParent(this);
+}
+
+LogGrid::LogGrid(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* parent)
     : QWidget(parent),
       table_(vtblBTN),
-      engine_(new LogGridEngine(vtblBTN, this)),
+      engine_(&engine),
       model_(new LogGridModel(*engine_, this)),
       view_(new LogGridView(this)),
       groupBy_(new GroupByBox(this)),

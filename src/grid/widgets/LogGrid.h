@@ -50,7 +50,10 @@ public:
         int topRecordY = 0;
     };
 
-    LogGrid(WorkingTable& vtblBTN, QWidget* parent = nullptr);
+    // A grid with an engine of its own over vtblBTN.
+    explicit LogGrid(WorkingTable& vtblBTN, QWidget* parent = nullptr);
+    // A grid over an engine that outlives it (the session's).
+    LogGrid(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* parent = nullptr);
 
     LogGridEngine* engine() const { return engine_; }
     LogGridView* viewBTNLog() const { return view_; }

@@ -8,11 +8,10 @@ namespace clavix {
 
 namespace {
 
-// The session log's number fields; they show right-aligned.
+// Numbers show right-aligned.
 bool isNumberColumn(std::size_t column) {
-    const std::string_view field = gridColumns[column].fieldName;
-    return field == "BTN_BILLNO" || field == "BTN_EMP" || field == "BTN_STN" ||
-           field == "BTN_AREA" || field == "BTN_TRANID";
+    const FieldKind kind = gridColumns[column].kind;
+    return kind == FieldKind::SmallInt || kind == FieldKind::Float;
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ TEST(DisplayTextMatcher, makesNoTextForAnIntegerAndOneForEachOtherValue) {
     EXPECT_EQ(run(kEmpNo), (std::pair{0, true}));
     // Three days and the null.
     EXPECT_EQ(run(kDate), (std::pair{4, true}));
-    // -0 shows as "-0", and 2^53 is past the numbers shown as integer digits.
-    EXPECT_EQ(run(kTransNo), (std::pair{2, true}));
+    // -0 shows as the integer 0; 2^53 is past the numbers shown as integer digits.
+    EXPECT_EQ(run(kTransNo), (std::pair{1, true}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(DisplayText, showsFloatsInTheShortestPlainDecimalFormThatReadsBackTheSame) 
         const char* text;
     } cases[] = {
         {0.0, "0"},
-        {-0.0, "-0"},
+        {-0.0, "0"},  // stored as "-0.00": zero shows as "0" everywhere
         {-7.0, "-7"},
         {0.5, "0.5"},
         {1e-05, "0.00001"},

@@ -21,8 +21,8 @@ QString displayText(const Value& value);
 QString displayText(const Column& column, std::size_t row);
 
 // Whether a float shows as its integer digits, as a small integer does: whole numbers below
-// 2^53 but -0. Order and transaction numbers are such, so tests of display texts decide them
-// from the number.
+// 2^53, -0 included (it shows as "0"). Order and transaction numbers are such, so tests of display
+// texts decide them from the number.
 bool showsAsInteger(double number);
 
 // The display texts of numbers appended in place, for the clipboard's millions of cells.

@@ -79,9 +79,9 @@ void appendSmallIntText(QString& out, std::int16_t number) {
 }
 
 bool showsAsInteger(double number) {
-    // Below 2^53 every whole number reads back as the same double from its digits.
-    return std::abs(number) < 9007199254740992.0 && number == std::trunc(number) &&
-           !(number == 0.0 && std::signbit(number));
+    // Below 2^53 every whole number reads back as the same double from its digits. A zero
+    // stored as "-0.00" is zero too, and shows as "0".
+    return std::abs(number) < 9007199254740992.0 && number == std::trunc(number);
 }
 
 void appendFloatText(QString& out, double number) {

@@ -1,0 +1,285 @@
+#include "LogSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbError.h"
+#include "GridColumns.h"
+#include "SessionFixture.h"
+#include "TempFolder.h"
+
+namespace clavix {
+namespace {
+
+using testing::PosSession;
+using testing::presses;
+using testing::writeEmployees;
+using testing::writeLocations;
+using testing::writeSession;
+
+std::vector<std::string> shownTexts(const SessionSelection& selection) {
+    std::vector<std::string> texts;
+    for (const SessionEntry& entry : selection.sessions()) {
+        texts.push_back(entry.shownText);
+    }
+    return texts;
+}
+
+// A session started in a fixture folder, the working directory while the test runs, with
+// what a window would show recorded.
+class LogSessionTest : public ::testing::Test {
+protected:
+    LogSessionTest() { std::filesystem::current_path(dataFolder.path()); }
+
+    // start() as the window's first showing runs it; the error it shows, if any.
+    std::string start() {
+        try {
+            session.start();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    std::filesystem::path folder(const std::string& name) const {
+        const std::filesystem::path path = dataFolder / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    testing::TempFolder dataFolder;
+    LogSession session;
+    QSignalSpy loads{&session, &LogSession::loadStarted};
+    QSignalSpy loadEnds{&session, &LogSession::loadEnded};
+    QSignalSpy loaded{&session, &LogSession::loaded};
+    QSignalSpy aboutToChange{&session, &LogSession::rowsAboutToChangeInPlace};
+    QSignalSpy changed{&session, &LogSession::rowsChangedInPlace};
+};
+
+// The listing rules, folder by folder: what is listed, what is chosen, and whether a load ran.
+TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> listed;
+        std::string chosen;
+        int loads;
+        std::size_t records;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"reserved names skipped",
+         {"BTN00001.DBF", "BTN00002.DBF", "BTN00000.DBF", "BTN.DBF"},
+         {"1", "2"},
+         "BTN00002.DBF",
+         1,
+         2,
+         ""},
+        {"upper-cased order, leading blank",
+         {"btn00003.dbf", "BTN 0012.DBF"},
+         {"12", "3"},
+         "btn00003.dbf",
+         1,
+         2,
+         ""},
+        {"only reserved names: employees alone", {"BTN.DBF", "BTN00000.DBF"}, {}, "", 1, 0, ""},
+        {"no session file", {"BTN0000001.DBF"}, {}, "", 0, 0, ""},
+        {"a name that is no number",
+         {"BTN00001.DBF", "BTN12.DBF", "BTN00013.DBF"},
+         {"1", "13"},
+         "",
+         0,
+         0,
+         "'12.DB' is not a valid integer value"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const testing::TempFolder here;
+        std::filesystem::current_path(here.path());
+        writeEmployees(here / "EMPLOYEE.DBF");
+        for (const std::string& file : test.files) {
+            writeSession(here / file, presses(2));
+        }
+        LogSession fresh;
+        QSignalSpy freshLoads(&fresh, &LogSession::loadStarted);
+        std::string error;
+        try {
+            fresh.start();
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        const SessionSelection& selection = fresh.selection();
+        EXPECT_EQ(error, test.error);
+        EXPECT_EQ(shownTexts(selection), test.listed);
+        EXPECT_EQ(selection.chosenSession(), test.chosen);
+        EXPECT_EQ(freshLoads.count(), test.loads);
+        EXPECT_EQ(selection.recordCount(), test.records);
+        EXPECT_FALSE(selection.isMarrowby());
+        EXPECT_EQ(fresh.tables().vtblEMP.isActive(), test.loads > 0);
+    }
+    std::filesystem::current_path(dataFolder.path());
+}
+
+TEST_F(LogSessionTest, aFailedSessionIsNotRetriedUntilAnotherIsChosen) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(3));
+    dataFolder.writeBytes("BTN00002.DBF", "not a table");
+
+    EXPECT_EQ(start(), "Unable to open table: .\\BTN00002.DBF");
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(loadEnds.count(), 1);
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00002.DBF");
+
+    session.loadSession("BTN00002.DBF");
+    EXPECT_EQ(loads.count(), 1);
+    session.loadSession("BTN00001.DBF");
+    EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
+    EXPECT_EQ(session.selection().recordCount(), 3u);
+    EXPECT_THROW(session.loadSession("BTN00002.DBF"), DbError);
+    // The previous session's rows stay in view.
+    EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
+    EXPECT_EQ(session.selection().recordCount(), 3u);
+    EXPECT_EQ(loads.count(), 3);
+    EXPECT_EQ(loadEnds.count(), 3);
+}
+
+TEST_F(LogSessionTest, anotherLocationLoadsTheSameFileNameAgainAndTheSameLocationNothing) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(1));
+    for (const auto& [name, rows] : {std::pair{"NORTH", 2}, std::pair{"FITZ", 6}}) {
+        writeEmployees(folder(name) / "EMPLOYEE.DBF");
+        writeSession(folder(name) / "BTN00102.DBF", presses(rows));
+    }
+    writeLocations(dataFolder.path(), {{"Northcote", "NORTH\\"}, {"Fitzroy", "FITZ\\"}});
+    QSignalSpy chosen(&session, &LogSession::locationChosen);
+
+    EXPECT_EQ(start(), "");
+    const SessionSelection& selection = session.selection();
+    EXPECT_TRUE(selection.isMarrowby());
+    ASSERT_EQ(selection.locations().size(), 2u);
+    EXPECT_EQ(selection.locations()[1].name, "Fitzroy");
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.front().front().toString(), "NORTH\\");
+    EXPECT_EQ(selection.locationFolder(), "NORTH\\");
+    EXPECT_EQ(selection.recordCount(), 2u);
+
+    session.selectLocation("FITZ\\");
+    EXPECT_EQ(selection.recordCount(), 6u);
+    EXPECT_FALSE(selection.isDifferentLocation());
+    session.selectLocation("FITZ\\");
+    session.loadSession("BTN00102.DBF");
+    EXPECT_EQ(loads.count(), 2);
+}
+
+TEST_F(LogSessionTest, reloadKeepsThePlaceOnlyForTheSessionInView) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(2));
+    PosSession pos(dataFolder / "BTN00002.DBF", presses(3));
+    ASSERT_EQ(start(), "");
+
+    pos.append(presses(1).front());
+    session.reload("BTN00002.DBF");
+    EXPECT_EQ(session.selection().recordCount(), 4u);
+    EXPECT_EQ(aboutToChange.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.front().front().toBool());
+
+    // Another session chosen but not yet loaded: a load as any other, no place to keep.
+    session.reload("BTN00001.DBF");
+    EXPECT_EQ(session.selection().recordCount(), 2u);
+    EXPECT_EQ(aboutToChange.count(), 1);
+
+    // A reload that fails still gives the place back.
+    dataFolder.writeBytes("BTN00001.DBF", "not a table");
+    EXPECT_THROW(session.reload("BTN00001.DBF"), DbError);
+    EXPECT_EQ(aboutToChange.count(), 2);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(loadEnds.count(), loads.count());
+}
+
+TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(5));
+    auto pos = std::make_unique<PosSession>(dataFolder / "BTN00002.DBF", presses(30));
+    ASSERT_EQ(start(), "");
+    QSignalSpy stopped(&session, &LogSession::followStopped);
+
+    EXPECT_FALSE(session.isFollowing());
+    session.setFollowWanted(true);
+    EXPECT_TRUE(session.isFollowing());
+    session.loadSession("BTN00001.DBF");
+    EXPECT_FALSE(session.isFollowing());
+    session.loadSession("BTN00002.DBF");
+    EXPECT_TRUE(session.isFollowing());
+
+    // Nothing new: the place is not even taken.
+    session.followRound();
+    EXPECT_EQ(aboutToChange.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    pos->append(presses(1).front());
+    pos->append(presses(1).front());
+    session.followRound();
+    EXPECT_EQ(session.selection().recordCount(), 32u);
+    EXPECT_EQ(aboutToChange.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.front().front().toBool());
+    EXPECT_EQ(loads.count(), 3);  // no load: only the new records were read
+
+    // Cut short: read again whole, as F5 does.
+    pos = std::make_unique<PosSession>(dataFolder / "BTN00002.DBF", presses(7));
+    session.followRound();
+    EXPECT_EQ(session.selection().recordCount(), 7u);
+    EXPECT_EQ(loads.count(), 4);
+    EXPECT_TRUE(session.isFollowing());
+
+    // Gone: one error, and follow mode is off.
+    pos.reset();
+    std::filesystem::remove(dataFolder / "BTN00002.DBF");
+    EXPECT_THROW(session.followRound(), DbError);
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(session.isFollowing());
+    EXPECT_FALSE(session.isFollowWanted());
+    EXPECT_EQ(changed.count(), aboutToChange.count());
+    EXPECT_EQ(session.selection().recordCount(), 7u);
+}
+
+TEST_F(LogSessionTest, printCopiesTheVisibleDataRowsAndGivesTheFilterLine) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    std::vector<testing::PressRecord> records = presses(4);
+    records[1].station = "2";
+    records[3].station = "2";
+    writeSession(dataFolder / "BTN00001.DBF", records);
+    ASSERT_EQ(start(), "");
+    session.engine().setGrouping({kStation});
+
+    EXPECT_EQ(session.preparePrint(), "<Filter is Empty>");
+    // Every group closed: no data row is in view.
+    EXPECT_EQ(session.tables().vtblPrint.RecordCount(), 0u);
+
+    session.engine().setAllExpanded(true);
+    session.preparePrint();
+    const WorkingTable& printed = session.tables().vtblPrint;
+    ASSERT_EQ(printed.RecordCount(), 4u);
+    EXPECT_EQ(printed.column(3).value(0).asSmallInt(), 1);  // BTN_STN, station 1 first
+    EXPECT_EQ(printed.column(3).value(2).asSmallInt(), 2);
+}
+
+TEST(GridColumnOfCaption, findsACaptionOrNamesTheUnknownOne) {
+    EXPECT_EQ(gridColumnOfCaption("POS Mode"), kPosMode);
+    try {
+        gridColumnOfCaption("pos mode");
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "There is no grid column with the caption \"pos mode\"");
+    }
+}
+
+}  // namespace
+}  // namespace clavix
