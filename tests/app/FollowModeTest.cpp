@@ -123,7 +123,7 @@ TEST_F(FollowModeTest, noticesTheFileGrowOnItsOwn) {
 
 TEST_F(FollowModeTest, aLongerFileRenamedOverTheSessionIsReadAgainWhole) {
     start();
-    viewer->chkFollow->setChecked(true);
+    viewer->chkFollow()->setChecked(true);
     // Only the row that was last before differs in nothing: the rows around it show the mix.
     std::vector<PressRecord> replacement = presses(320);
     for (std::size_t row = 0; row + 1 < 300; ++row) {
