@@ -88,6 +88,17 @@ TEST_F(ReportCommandTest, printsOnlyTheRowsAFilterFileLetThrough) {
     EXPECT_EQ(pdfPages(folder / "tables.pdf"), 1);
 }
 
+TEST_F(ReportCommandTest, saysWhyAFilterLeavesNothingToPrintAndWritesNoPdf) {
+    std::ofstream(folder / "none.flt") << "clavix-filter 1\n"
+                                          "group and\n"
+                                          "  condition TRANS_TYPE equal \"Nothing\"\n"
+                                          "end\n";
+    EXPECT_EQ(run({.filterFile = (folder / "none.flt").string(),
+                   .pdfFile = (folder / "none.pdf").string()}),
+              "0 pages\nNo rows to print: no record passes the filter; no PDF written\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.pdf"));
+}
+
 TEST_F(ReportCommandTest, printsEveryGroupOpen) {
     EXPECT_EQ(run({.sessionFile = "BTN00001.DBF",
                    .groupCaptions = {"POS Mode", "Station"},

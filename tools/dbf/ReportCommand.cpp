@@ -1,8 +1,10 @@
 #include "ReportCommand.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <iostream>
 
+#include "CommandPath.h"
 #include "DbfCommands.h"
 #include "GridRequest.h"
 #include "LogReport.h"
@@ -49,12 +51,24 @@ void printReport(const ReportRequest& request, std::ostream& out, std::ostream& 
 
     LogReport repBTNLog(session.tables().vtblPrint);
     repBTNLog.FindObject(u"memoFilter")->text = session.preparePrint();
+    // Outside the viewer there is no location name: the store folder's name stands in.
+    repBTNLog.setSubject({QDir(QString::fromStdString(fullCommandPath(request.folder))).dirName(),
+                          QString::fromStdString(session.selection().chosenSessionNumber())});
     repBTNLog.prepare();
 
     const BuiltReport& pages = repBTNLog.preparedPages();
     out << pages.pageCount() << (pages.pageCount() == 1 ? " page\n" : " pages\n");
     if (pages.isEmpty()) {
-        notes << "No rows to print; no PDF written\n";
+        // A folder without sessions has been noted already; otherwise say why, as the preview does.
+        if (!session.selection().sessions().empty()) {
+            notes << nothingToPrintReason(session.tables().vtblBTN.RecordCount(),
+                                          engine.passingRecordCount(),
+                                          session.tables().vtblPrint.RecordCount())
+                         .toStdString()
+                  << "; no PDF written\n";
+        } else {
+            notes << "No rows to print; no PDF written\n";
+        }
         return;
     }
     exportPdf(pages, QString::fromStdString(request.pdfFile));
