@@ -3,13 +3,17 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "DemoData.h"
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::cerr << "usage: clavix-demo-data OUTDIR\n";
-        return 1;
+    // An option is never taken for a folder: "--help" would otherwise become one, full of stores.
+    if (argc != 2 || std::string_view(argv[1]).starts_with('-')) {
+        const bool asked = argc == 2 && (std::string_view(argv[1]) == "--help" ||
+                                         std::string_view(argv[1]) == "-h");
+        (asked ? std::cout : std::cerr) << "usage: clavix-demo-data OUTDIR\n";
+        return asked ? 0 : 1;
     }
     try {
         clavix::tools::writeDemoData(
