@@ -102,10 +102,20 @@ bool ColumnFilterPopup::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool activates = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-                               key->key() == Qt::Key_Enter;
-        if (activates && key->modifiers() == Qt::NoModifier && list_->currentIndex().isValid()) {
+        const bool plain = key->modifiers() == Qt::NoModifier;
+        if (key->key() == Qt::Key_Space && plain && list_->currentIndex().isValid()) {
             activate(list_->currentIndex().row());
+            return true;
+        }
+        // Enter finishes the list, as OK would: it keeps what was ticked, and picks the current
+        // entry when nothing was ticked yet, as in any drop-down list.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain) {
+            if (!changed_ && list_->currentIndex().isValid()) {
+                activate(list_->currentIndex().row());
+            }
+            if (isVisible()) {
+                close();
+            }
             return true;
         }
     }

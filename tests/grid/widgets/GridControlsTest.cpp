@@ -127,7 +127,7 @@ TEST_F(GridControlsTest, aColumnListOffersBlanksAndTypeAheadAndWorksFromTheKeybo
     // "(NonBlanks)" is a check box as "(Blanks)" is, and the list stays open.
     EXPECT_EQ(list.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     list.setCurrentIndex(list.model()->index(3, 0));
-    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(description(), "(Employee Name <> blank)");
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(list.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -154,6 +154,21 @@ TEST_F(GridControlsTest, aColumnListOffersBlanksAndTypeAheadAndWorksFromTheKeybo
     EXPECT_EQ(opened->accessibleName(), "Button Pressed filter");
     QTest::keyClick(opened->list(), Qt::Key_Escape);
     EXPECT_FALSE(opened->isVisible());
+}
+
+TEST_F(GridControlsTest, enterFinishesAColumnListKeepingItsTicksOrPickingTheCurrentEntry) {
+    ColumnFilterPopup* ticked = grid.openFilterList(kEmpName);
+    QTest::keyClicks(ticked->list(), "Bo");
+    QTest::keyClick(ticked->list(), Qt::Key_Space);
+    QTest::keyClick(ticked->list(), Qt::Key_Return);
+    EXPECT_FALSE(ticked->isVisible());
+    EXPECT_EQ(description(), "(Employee Name = Bo Chan)");
+
+    ColumnFilterPopup* picked = grid.openFilterList(kEmpName);
+    QTest::keyClicks(picked->list(), "Ann");
+    QTest::keyClick(picked->list(), Qt::Key_Enter);
+    EXPECT_FALSE(picked->isVisible());
+    EXPECT_EQ(description(), "((Employee Name = Ann Lee) or (Employee Name = Bo Chan))");
 }
 
 TEST_F(GridControlsTest, theDateListOffersRelativeDatesThatReplaceCheckedValues) {
