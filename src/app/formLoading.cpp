@@ -39,7 +39,7 @@ TfrmLoading::TfrmLoading(QWidget* owner)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    RzLabel1_ = new ShadowLabel(QStringLiteral(" Loading.... "), splashFont(), this);
+    RzLabel1_ = new ShadowLabel(tr(" Loading.... "), splashFont(), this);
     RzLabel1_->setObjectName(QStringLiteral("RzLabel1"));
     RzLabel1_->move(0, 0);
     setFixedSize(RzLabel1_->size());

@@ -77,7 +77,7 @@ std::string storedFolder(const QString& folder) {
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent), session_(new LogSession), repBTNLog_(session_->tables().vtblPrint) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Advanced Clavix - v1.1"));
+    setWindowTitle(tr("Advanced Clavix - v1.1"));
     setFont(declaredFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
@@ -113,35 +113,34 @@ void TfrmMain::createPanel(QWidget* client) {
     RzPanel1_->setObjectName(QStringLiteral("RzPanel1"));
     RzPanel1_->setFixedHeight(kPanelHeight);
 
-    RzLabel1_ = new QLabel(QStringLiteral("Session No:"), RzPanel1_);
+    RzLabel1_ = new QLabel(tr("Session No:"), RzPanel1_);
     RzLabel1_->setObjectName(QStringLiteral("RzLabel1"));
     placeLabel(RzLabel1_, 64, 9);
 
     comboLogFiles_ = new PickList(RzPanel1_);
     comboLogFiles_->setObjectName(QStringLiteral("comboLogFiles"));
-    comboLogFiles_->setAccessibleName(QStringLiteral("Session No:"));
+    comboLogFiles_->setAccessibleName(tr("Session No:"));
     comboLogFiles_->setGeometry(70, 6, 81, 21);
     RzLabel1_->setBuddy(comboLogFiles_);
 
-    RzBitBtn1_ = new QPushButton(printerIcon(), QStringLiteral("Print"), RzPanel1_);
+    RzBitBtn1_ = new QPushButton(printerIcon(), tr("Print"), RzPanel1_);
     RzBitBtn1_->setObjectName(QStringLiteral("RzBitBtn1"));
     RzBitBtn1_->setIconSize(QSize(16, 16));
     RzBitBtn1_->setGeometry(168, 3, 75, 25);
 
-    lblLocation_ = new QLabel(QStringLiteral("Location:"), RzPanel1_);
+    lblLocation_ = new QLabel(tr("Location:"), RzPanel1_);
     lblLocation_->setObjectName(QStringLiteral("lblLocation"));
     placeLabel(lblLocation_, 336, 9);
 
     comboLocations_ = new PickList(RzPanel1_);
     comboLocations_->setObjectName(QStringLiteral("comboLocations"));
-    comboLocations_->setAccessibleName(QStringLiteral("Location:"));
+    comboLocations_->setAccessibleName(tr("Location:"));
     comboLocations_->setGeometry(342, 6, 179, 21);
     lblLocation_->setBuddy(comboLocations_);
 
-    chkFollow_ = new QCheckBox(QStringLiteral("&Follow new rows"), RzPanel1_);
+    chkFollow_ = new QCheckBox(tr("&Follow new rows"), RzPanel1_);
     chkFollow_->setObjectName(QStringLiteral("chkFollow"));
-    chkFollow_->setToolTip(
-        QStringLiteral("Show the rows the POS adds to the newest session as they come in"));
+    chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
     chkFollow_->setGeometry(536, 7, 150, 19);
 }
 
@@ -176,7 +175,7 @@ void TfrmMain::wireEvents() {
     connect(session_, &LogSession::mayHaveGrown, this,
             [this] { runHandler([this] { followSessionGrowth(); }); });
 
-    auto* reload = new QAction(QStringLiteral("Reload"), this);
+    auto* reload = new QAction(tr("Reload"), this);
     reload->setObjectName(QStringLiteral("actReload"));
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reload);
@@ -288,13 +287,12 @@ void TfrmMain::reloadSession() {
 }
 
 void TfrmMain::showLoaded() {
-    spSession_->setText(QStringLiteral("Session No. ") + comboLogFiles_->text());
+    spSession_->setText(tr("Session No. %1").arg(comboLogFiles_->text()));
     showRecordCount();
 }
 
 void TfrmMain::showRecordCount() {
-    spRecCount_->setText(QString::number(session_->selection().recordCount()) +
-                         QStringLiteral(" records"));
+    spRecCount_->setText(tr("%1 records").arg(session_->selection().recordCount()));
 }
 
 void TfrmMain::followSessionGrowth() {

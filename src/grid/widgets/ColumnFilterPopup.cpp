@@ -28,10 +28,10 @@ ColumnFilterPopup::ColumnFilterPopup(int column, std::vector<FilterListEntry> en
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
     const QString caption = columnCaption(column);
-    setAccessibleName(caption + QStringLiteral(" filter"));
+    setAccessibleName(tr("%1 filter").arg(caption));
 
     list_->setObjectName(QStringLiteral("columnFilterValues"));
-    list_->setAccessibleName(caption + QStringLiteral(" values"));
+    list_->setAccessibleName(tr("%1 values").arg(caption));
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -22,13 +22,13 @@ namespace clavix {
 CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QWidget* parent)
     : QDialog(parent),
       column_(column),
-      and_(new QRadioButton(QStringLiteral("&And"), this)),
-      or_(new QRadioButton(QStringLiteral("&Or"), this)) {
+      and_(new QRadioButton(tr("&And"), this)),
+      or_(new QRadioButton(tr("&Or"), this)) {
     setObjectName(QStringLiteral("customFilter"));
-    setWindowTitle(QStringLiteral("Custom Filter"));
+    setWindowTitle(tr("Custom Filter"));
     const QString caption = columnCaption(column);
     auto* grid = new QGridLayout;
-    auto* title = new QLabel(QStringLiteral("Show rows where:"), this);
+    auto* title = new QLabel(tr("Show rows where:"), this);
     auto* columnName = new QLabel(caption, this);
     QFont bold = columnName->font();
     bold.setBold(true);
@@ -41,7 +41,7 @@ CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QW
         auto* op = new QComboBox(this);
         op->setObjectName(QStringLiteral("operator%1").arg(which + 1));
         nameByRole(*op);
-        op->setAccessibleName(QStringLiteral("Operator %1").arg(which + 1));
+        op->setAccessibleName(tr("Operator %1").arg(which + 1));
         op->addItem(QString());
         for (const ConditionOperator& choice : choices) {
             op->addItem(choice.words);
@@ -49,7 +49,7 @@ CustomFilterDialog::CustomFilterDialog(int column, const QStringList& values, QW
         auto* value = new QComboBox(this);
         value->setObjectName(QStringLiteral("value%1").arg(which + 1));
         nameByRole(*value);
-        value->setAccessibleName(QStringLiteral("Value %1").arg(which + 1));
+        value->setAccessibleName(tr("Value %1").arg(which + 1));
         value->setEditable(true);
         value->lineEdit()->setAccessibleName(value->accessibleName());
         value->setInsertPolicy(QComboBox::NoInsert);

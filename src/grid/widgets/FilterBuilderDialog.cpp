@@ -1,6 +1,7 @@
 #include "FilterBuilderDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -26,10 +27,11 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kIsGroupRole = Qt::UserRole + 2;
 
-const QStringList& groupKindWords() {
-    static const QStringList words{QStringLiteral("And"), QStringLiteral("Or"),
-                                   QStringLiteral("Not And"), QStringLiteral("Not Or")};
-    return words;
+QStringList groupKindWords() {
+    return {QCoreApplication::translate("clavix::FilterBuilderDialog", "And"),
+            QCoreApplication::translate("clavix::FilterBuilderDialog", "Or"),
+            QCoreApplication::translate("clavix::FilterBuilderDialog", "Not And"),
+            QCoreApplication::translate("clavix::FilterBuilderDialog", "Not Or")};
 }
 
 QVariantList pathData(const std::vector<int>& path) {
@@ -51,7 +53,8 @@ std::vector<int> pathOf(const QTreeWidgetItem* item) {
 }
 
 QString filterFileFilter() {
-    return QStringLiteral("Filter files (*.flt);;All files (*)");
+    return QCoreApplication::translate("clavix::FilterBuilderDialog",
+                                       "Filter files (*.flt);;All files (*)");
 }
 
 }  // namespace
@@ -64,33 +67,33 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
       column_(new QComboBox(this)),
       operator_(new QComboBox(this)),
       value_(new QLineEdit(this)),
-      remove_(new QPushButton(QStringLiteral("&Remove"), this)) {
+      remove_(new QPushButton(tr("&Remove"), this)) {
     setObjectName(QStringLiteral("filterBuilder"));
-    setWindowTitle(QStringLiteral("Filter Builder"));
+    setWindowTitle(tr("Filter Builder"));
     resize(640, 420);
 
     tree_->setObjectName(QStringLiteral("filterTree"));
-    tree_->setAccessibleName(QStringLiteral("Filter conditions"));
+    tree_->setAccessibleName(tr("Filter conditions"));
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { showEditor(); });
 
     groupKind_->setObjectName(QStringLiteral("groupKind"));
     nameByRole(*groupKind_);
-    groupKind_->setAccessibleName(QStringLiteral("Group kind"));
+    groupKind_->setAccessibleName(tr("Group kind"));
     groupKind_->addItems(groupKindWords());
     column_->setObjectName(QStringLiteral("conditionColumn"));
     nameByRole(*column_);
-    column_->setAccessibleName(QStringLiteral("Column"));
+    column_->setAccessibleName(tr("Column"));
     for (std::size_t i = 0; i < gridColumns.size(); ++i) {
         column_->addItem(columnCaption(static_cast<int>(i)));
     }
     operator_->setObjectName(QStringLiteral("conditionOperator"));
     nameByRole(*operator_);
-    operator_->setAccessibleName(QStringLiteral("Operator"));
+    operator_->setAccessibleName(tr("Operator"));
     value_->setObjectName(QStringLiteral("conditionValue"));
-    value_->setAccessibleName(QStringLiteral("Value"));
-    value_->setToolTip(QStringLiteral("For between: low;high. For in: the values separated by ;"));
+    value_->setAccessibleName(tr("Value"));
+    value_->setToolTip(tr("For between: low;high. For in: the values separated by ;"));
 
     connect(groupKind_, &QComboBox::activated, this, [this](int kind) {
         if (!showing_) {
@@ -112,13 +115,13 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     value_->installEventFilter(this);
 
     auto* editor = new QFormLayout;
-    editor->addRow(QStringLiteral("&Group:"), groupKind_);
-    editor->addRow(QStringLiteral("&Column:"), column_);
-    editor->addRow(QStringLiteral("O&perator:"), operator_);
-    editor->addRow(QStringLiteral("&Value:"), value_);
+    editor->addRow(tr("&Group:"), groupKind_);
+    editor->addRow(tr("&Column:"), column_);
+    editor->addRow(tr("O&perator:"), operator_);
+    editor->addRow(tr("&Value:"), value_);
 
-    auto* addCondition = new QPushButton(QStringLiteral("Add Co&ndition"), this);
-    auto* addGroup = new QPushButton(QStringLiteral("Add Gro&up"), this);
+    auto* addCondition = new QPushButton(tr("Add Co&ndition"), this);
+    auto* addGroup = new QPushButton(tr("Add Gro&up"), this);
     connect(addCondition, &QPushButton::clicked, this, &FilterBuilderDialog::addCondition);
     connect(addGroup, &QPushButton::clicked, this, &FilterBuilderDialog::addGroup);
     connect(remove_, &QPushButton::clicked, this, &FilterBuilderDialog::removeSelected);
@@ -128,8 +131,8 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     edits->addWidget(remove_);
     edits->addStretch(1);
 
-    auto* open = new QPushButton(QStringLiteral("&Open..."), this);
-    auto* save = new QPushButton(QStringLiteral("&Save As..."), this);
+    auto* open = new QPushButton(tr("&Open..."), this);
+    auto* save = new QPushButton(tr("&Save As..."), this);
     connect(open, &QPushButton::clicked, this, &FilterBuilderDialog::chooseOpen);
     connect(save, &QPushButton::clicked, this, &FilterBuilderDialog::chooseSave);
     auto* buttons = new QDialogButtonBox(
@@ -362,15 +365,14 @@ void FilterBuilderDialog::saveFile(const QString& path) const {
 
 void FilterBuilderDialog::chooseOpen() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Open Filter"), {}, filterFileFilter());
+        QFileDialog::getOpenFileName(this, tr("Open Filter"), {}, filterFileFilter());
     if (!path.isEmpty()) {
         runHandler([&] { openFile(path); });
     }
 }
 
 void FilterBuilderDialog::chooseSave() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Filter As"), {},
-                                                filterFileFilter());
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Filter As"), {}, filterFileFilter());
     if (path.isEmpty()) {
         return;
     }

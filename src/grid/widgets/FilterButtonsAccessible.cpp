@@ -1,5 +1,6 @@
 #include "FilterButtonsAccessible.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWindow>
 
@@ -30,10 +31,12 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return QStringLiteral("Filter ") + columnCaption(column_);
+            return QCoreApplication::translate("clavix::FilterButtonsAccessible", "Filter %1")
+                .arg(columnCaption(column_));
         }
         if (t == QAccessible::Description) {
-            return QStringLiteral("Opens the list of the column's values");
+            return QCoreApplication::translate("clavix::FilterButtonsAccessible",
+                                               "Opens the list of the column's values");
         }
         return {};
     }
@@ -77,7 +80,9 @@ private:
 }  // namespace
 
 FilterButtonsAccessible::FilterButtonsAccessible(FilterHeader* header)
-    : QAccessibleWidget(header, QAccessible::ToolBar, QStringLiteral("Column filters")) {}
+    : QAccessibleWidget(
+          header, QAccessible::ToolBar,
+          QCoreApplication::translate("clavix::FilterButtonsAccessible", "Column filters")) {}
 
 FilterButtonsAccessible::~FilterButtonsAccessible() {
     for (const auto& [column, id] : buttons_) {
@@ -153,7 +158,7 @@ QAccessibleInterface* FilterButtonsAccessible::parent() const {
 
 QString FilterButtonsAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Name) {
-        return QStringLiteral("Column filters");
+        return QCoreApplication::translate("clavix::FilterButtonsAccessible", "Column filters");
     }
     return QAccessibleWidget::text(t);
 }

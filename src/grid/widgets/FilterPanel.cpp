@@ -27,22 +27,22 @@ FilterPanel::FilterPanel(QWidget* parent)
       active_(new QCheckBox(this)),
       description_(new ElidedLabel(this)),
       recent_(new QToolButton(this)),
-      customize_(new QPushButton(QStringLiteral("Customize..."), this)),
+      customize_(new QPushButton(tr("Customize..."), this)),
       count_(new QLabel(this)) {
     setObjectName(QStringLiteral("filterPanel"));
-    setAccessibleName(QStringLiteral("Filter panel"));
+    setAccessibleName(tr("Filter panel"));
     setFrameShape(QFrame::StyledPanel);
 
     close_->setObjectName(QStringLiteral("filterClose"));
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);
-    close_->setToolTip(QStringLiteral("Clear the filter"));
-    close_->setAccessibleName(QStringLiteral("Clear filter"));
+    close_->setToolTip(tr("Clear the filter"));
+    close_->setAccessibleName(tr("Clear filter"));
     connect(close_, &QToolButton::clicked, this, &FilterPanel::clearRequested);
 
     active_->setObjectName(QStringLiteral("filterActive"));
-    active_->setToolTip(QStringLiteral("Filter on or off"));
-    active_->setAccessibleName(QStringLiteral("Filter on"));
+    active_->setToolTip(tr("Filter on or off"));
+    active_->setAccessibleName(tr("Filter on"));
     connect(active_, &QCheckBox::clicked, this, &FilterPanel::activeToggled);
 
     description_->setObjectName(QStringLiteral("filterDescription"));
@@ -50,11 +50,11 @@ FilterPanel::FilterPanel(QWidget* parent)
     recent_->setObjectName(QStringLiteral("recentFilters"));
     recent_->setArrowType(Qt::DownArrow);
     recent_->setPopupMode(QToolButton::InstantPopup);
-    recent_->setToolTip(QStringLiteral("Recent filters"));
-    recent_->setAccessibleName(QStringLiteral("Recent filters"));
+    recent_->setToolTip(tr("Recent filters"));
+    recent_->setAccessibleName(tr("Recent filters"));
     auto* recentMenu = new QMenu(recent_);
     recentMenu->setObjectName(QStringLiteral("recentFiltersMenu"));
-    recentMenu->setAccessibleName(QStringLiteral("Recent filters"));
+    recentMenu->setAccessibleName(tr("Recent filters"));
     recentMenu->setToolTipsVisible(true);
     recent_->setMenu(recentMenu);
 
@@ -104,7 +104,7 @@ void FilterPanel::setState(const FilterPanelState& state) {
     recent_->setEnabled(!state.recentDescriptions.empty());
 
     const QLocale locale;
-    count_->setText(QStringLiteral("%1 of %2 records")
+    count_->setText(tr("%1 of %2 records")
                         .arg(locale.toString(static_cast<qulonglong>(state.passingRecords)),
                              locale.toString(static_cast<qulonglong>(state.totalRecords))));
 }

@@ -35,12 +35,12 @@ GroupByBox::GroupByBox(QWidget* parent)
     : QFrame(parent), hint_(new QLabel(this)), layout_(new QHBoxLayout(this)) {
     installGridAccessibility();
     setObjectName(QStringLiteral("groupByBox"));
-    setAccessibleName(QStringLiteral("Group by box"));
+    setAccessibleName(tr("Group by box"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Mid);
     setAcceptDrops(true);
-    hint_->setText(QStringLiteral("Drag a column header here to group by that column"));
+    hint_->setText(tr("Drag a column header here to group by that column"));
     hint_->setForegroundRole(QPalette::Light);
     layout_->setContentsMargins(6, 6, 6, 6);
     layout_->setSpacing(4);
@@ -70,9 +70,8 @@ void GroupByBox::setGrouping(const std::vector<int>& columns) {
         const QString caption = columnCaption(column);
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QStringLiteral("groupBy") + QString::number(column));
-        button->setAccessibleName(QStringLiteral("Grouped by ") + caption);
-        button->setAccessibleDescription(
-            QStringLiteral("Drag out or use the context menu to ungroup"));
+        button->setAccessibleName(tr("Grouped by %1").arg(caption));
+        button->setAccessibleDescription(tr("Drag out or use the context menu to ungroup"));
         button->setProperty("column", column);
         button->installEventFilter(this);
         layout_->insertWidget(place++, button);
@@ -144,19 +143,17 @@ QMenu* GroupByBox::makeMenu(int column) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("groupByMenu"));
-    menu->setAccessibleName(QStringLiteral("Grouping commands"));
+    menu->setAccessibleName(tr("Grouping commands"));
     if (column >= 0) {
-        menu->addAction(QStringLiteral("&Remove From Grouping"), this,
-                        [this, column] { ungroup(column); });
+        menu->addAction(tr("&Remove From Grouping"), this, [this, column] { ungroup(column); });
         menu->addSeparator();
     }
     const bool grouped = !grouping_.empty();
-    menu->addAction(QStringLiteral("Full &Expand"), this, [this] { emit expandAllRequested(true); })
+    menu->addAction(tr("Full &Expand"), this, [this] { emit expandAllRequested(true); })
         ->setEnabled(grouped);
-    menu->addAction(QStringLiteral("Full &Collapse"), this,
-                    [this] { emit expandAllRequested(false); })
+    menu->addAction(tr("Full &Collapse"), this, [this] { emit expandAllRequested(false); })
         ->setEnabled(grouped);
-    menu->addAction(QStringLiteral("C&lear Grouping"), this, [this] { emit groupingRequested({}); })
+    menu->addAction(tr("C&lear Grouping"), this, [this] { emit groupingRequested({}); })
         ->setEnabled(grouped);
     return menu;
 }

@@ -296,7 +296,7 @@ QMenu* LogGrid::makeContextMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("gridMenu"));
-    menu->setAccessibleName(QStringLiteral("Grid commands"));
+    menu->setAccessibleName(tr("Grid commands"));
     const QModelIndex current = view_->currentIndex();
     const std::vector<int> columns = view_->headerColumns();
     const int column = current.isValid() ? current.column()
@@ -306,7 +306,7 @@ QMenu* LogGrid::makeContextMenu() {
         addColumnActions(*menu, column);
         menu->addSeparator();
     }
-    QAction* reload = menu->addAction(QStringLiteral("Reload"), this, &LogGrid::reloadRequested);
+    QAction* reload = menu->addAction(tr("Reload"), this, &LogGrid::reloadRequested);
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     reload->setShortcutVisibleInContextMenu(true);
     return menu;
@@ -316,27 +316,27 @@ QMenu* LogGrid::makeColumnMenu(int column) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("columnMenu"));
-    menu->setAccessibleName(columnCaption(column) + QStringLiteral(" column commands"));
+    menu->setAccessibleName(tr("%1 column commands").arg(columnCaption(column)));
     addColumnActions(*menu, column);
     return menu;
 }
 
 void LogGrid::addColumnActions(QMenu& menu, int column) {
     const std::vector<int>& grouping = engine_->grouping();
-    QAction* group = menu.addAction(QStringLiteral("&Group By This Column"), this, [this, column] {
+    QAction* group = menu.addAction(tr("&Group By This Column"), this, [this, column] {
         std::vector<int> columns = engine_->grouping();
         columns.push_back(column);
         runHandler([&] { engine_->setGrouping(columns); });
     });
     group->setEnabled(std::find(grouping.begin(), grouping.end(), column) == grouping.end());
-    menu.addAction(QStringLiteral("Best &Fit"), this, [this, column] { view_->bestFit(column); });
-    menu.addAction(QStringLiteral("Best Fit (&all columns)"), this, [this] {
+    menu.addAction(tr("Best &Fit"), this, [this, column] { view_->bestFit(column); });
+    menu.addAction(tr("Best Fit (&all columns)"), this, [this] {
         for (const int shown : view_->headerColumns()) {
             view_->bestFit(shown);
         }
     });
     // A menu hides before its action runs, so the list is the one popup on screen.
-    menu.addAction(QStringLiteral("F&ilter..."), this, [this, column] { openFilterList(column); });
+    menu.addAction(tr("F&ilter..."), this, [this, column] { openFilterList(column); });
 }
 
 void LogGrid::rememberFinishedFilter() {

@@ -93,9 +93,8 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::AccessibleTextRole:
             if (groupRow) {
-                return engine_.groupRowText(row) + (engine_.isExpanded(row)
-                                                        ? QStringLiteral(", expanded")
-                                                        : QStringLiteral(", collapsed"));
+                return engine_.groupRowText(row) +
+                       (engine_.isExpanded(row) ? tr(", expanded") : tr(", collapsed"));
             }
             return engine_.displayText(row, index.column());
         case IsGroupRowRole:

@@ -51,7 +51,7 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new Filt
     setHorizontalHeader(header_);
     setVerticalHeader(new RowIndicator(this));
     setObjectName(QStringLiteral("viewBTNLog"));
-    setAccessibleName(QStringLiteral("Button presses"));
+    setAccessibleName(tr("Button presses"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -233,8 +233,7 @@ void LogGridView::paintEvent(QPaintEvent* event) {
     if (model() == nullptr || model()->rowCount() == 0) {
         painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         const QRect area = viewport()->rect().adjusted(0, kNoDataTop, 0, 0);
-        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop,
-                         QStringLiteral("<No data to display>"));
+        painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, tr("<No data to display>"));
         return;
     }
     // Only the rows on screen: a collapsed million-row grouping costs what ten rows cost.
