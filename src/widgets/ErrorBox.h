@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <new>
@@ -32,8 +33,9 @@ void runHandler(Handler&& handler) {
         handler();
     } catch (const std::bad_alloc&) {
         showErrorBox(
-            QStringLiteral("The command could not be finished: there is not enough "
-                           "memory for it"));
+            QCoreApplication::translate("clavix::ErrorBox",
+                                        "The command could not be finished: there is not enough "
+                                        "memory for it"));
     } catch (const std::exception& error) {
         showErrorBox(errorMessageText(error.what()));
     }

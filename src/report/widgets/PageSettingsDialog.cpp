@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ QDoubleSpinBox* marginBox(double value, const QString& name, QWidget* parent) {
     auto* box = new QDoubleSpinBox(parent);
     box->setRange(0.0, 100.0);
     box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" mm"));
+    box->setSuffix(QCoreApplication::translate("clavix::PageSettingsDialog", " mm"));
     box->setValue(value);
     box->setAccessibleName(name);
     return box;

@@ -23,7 +23,7 @@ const QColor kCurrentHit(255, 140, 0, 150);
 }  // namespace
 
 PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
-    setAccessibleName(QStringLiteral("Report pages"));
+    setAccessibleName(tr("Report pages"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
 }

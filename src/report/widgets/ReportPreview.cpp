@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -47,14 +48,19 @@ constexpr int kWholePageEntry = -2;
 // The smallest printable area the page settings leave, in millimetres.
 constexpr double kSmallestPrintableArea = 50.0;
 
-const QString kReportFiles = QStringLiteral("Clavix reports (*.clxr)");
-const QString kPdfFiles = QStringLiteral("PDF files (*.pdf)");
+QString reportFiles() {
+    return QCoreApplication::translate("clavix::ReportPreview", "Clavix reports (*.clxr)");
+}
+
+QString pdfFiles() {
+    return QCoreApplication::translate("clavix::ReportPreview", "PDF files (*.pdf)");
+}
 
 }  // namespace
 
 ReportPreview::ReportPreview(LogReport& report, QWidget* parent)
     : QDialog(parent), report_(report) {
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(tr("Preview"));
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
@@ -376,7 +382,7 @@ void ReportPreview::printPages() {
 
 void ReportPreview::openReportFile() {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Open Report"), {}, kReportFiles);
+        QFileDialog::getOpenFileName(this, tr("Open Report"), {}, reportFiles());
     if (!fileName.isEmpty()) {
         openReportFrom(fileName);
     }
@@ -405,7 +411,7 @@ void ReportPreview::openReportFrom(const QString& fileName) {
 }
 
 void ReportPreview::saveReportFile() {
-    const QString fileName = askSaveFileName(tr("Save Report"), kReportFiles, "clxr");
+    const QString fileName = askSaveFileName(tr("Save Report"), reportFiles(), "clxr");
     if (!fileName.isEmpty()) {
         saveReportTo(fileName);
     }
@@ -416,7 +422,7 @@ void ReportPreview::saveReportTo(const QString& fileName) {
 }
 
 void ReportPreview::exportPdfFile() {
-    const QString fileName = askSaveFileName(tr("Export to PDF"), kPdfFiles, "pdf");
+    const QString fileName = askSaveFileName(tr("Export to PDF"), pdfFiles(), "pdf");
     if (!fileName.isEmpty()) {
         exportPdfTo(fileName);
     }
@@ -571,7 +577,8 @@ void ReportPreview::editPageSettings() {
 void ReportPreview::applyPageSettings(const PageSettings& settings, bool allPages) {
     const QRectF area = settings.printableArea();
     if (area.width() < kSmallestPrintableArea || area.height() < kSmallestPrintableArea) {
-        throw std::invalid_argument("The margins leave too little room on the page");
+        throw std::invalid_argument(
+            tr("The margins leave too little room on the page").toStdString());
     }
     cancelTask();
     if (allPages) {

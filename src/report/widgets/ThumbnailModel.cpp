@@ -28,7 +28,7 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::number(index.row() + 1);
         case Qt::AccessibleTextRole:
-            return QStringLiteral("Page %1").arg(index.row() + 1);
+            return tr("Page %1").arg(index.row() + 1);
         case Qt::DecorationRole:
             return thumbnail(index.row());
         case Qt::TextAlignmentRole:
