@@ -10,6 +10,7 @@ namespace {
 // maybe-uninitialized warning at -O3.
 std::vector<DeclaredField> fields(const std::vector<FieldDef>& defs) {
     std::vector<DeclaredField> declared;
+    declared.reserve(defs.size());
     for (const FieldDef& def : defs) {
         declared.push_back(DeclaredField{def, std::nullopt});
     }
@@ -31,6 +32,7 @@ std::vector<DeclaredField> sessionLogFields(WorkingTable& employees, WorkingTabl
 
 std::vector<FieldDef> sessionLogFieldDefs() {
     std::vector<FieldDef> defs;
+    defs.reserve(sessionLogSchema.size());
     for (const SessionLogField& field : sessionLogSchema) {
         defs.push_back({std::string(field.name), field.kind, field.size});
     }

@@ -43,7 +43,7 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
             bool any = false;
             for (std::size_t j = 0; j <= name.size(); ++j) {
                 any = any || matches[j];
-                next[j] = any;
+                next[j] = static_cast<char>(any);
             }
         } else if (wanted == '?') {
             std::size_t after = p;

@@ -23,7 +23,7 @@ std::uint32_t TextPool::intern(std::string_view text) {
         return intern(std::string(text));
     }
     // Kept at most half full, so probe runs stay short.
-    if (2 * (size() + 1) > slots_.size()) {
+    if (2 * (std::size_t{size()} + 1) > slots_.size()) {
         rehash(slots_.empty() ? 64 : slots_.size() * 2);
     }
     const std::size_t mask = slots_.size() - 1;

@@ -69,7 +69,7 @@ QString PickList::text() const {
 }
 
 QString PickList::value() const {
-    const QString shown = text();
+    QString shown = text();
     for (int i = 0; i < count(); ++i) {
         if (itemText(i).compare(shown, Qt::CaseInsensitive) == 0) {
             const QString entry = entryValue(i);

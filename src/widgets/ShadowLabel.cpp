@@ -16,9 +16,10 @@ void ShadowLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect textRect(0, 0, width() - kShadowDepth, height() - kShadowDepth);
     painter.setPen(palette().color(QPalette::Dark));
-    painter.drawText(textRect.translated(kShadowDepth, kShadowDepth), alignment(), text());
+    painter.drawText(textRect.translated(kShadowDepth, kShadowDepth), static_cast<int>(alignment()),
+                     text());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect, alignment(), text());
+    painter.drawText(textRect, static_cast<int>(alignment()), text());
 }
 
 }  // namespace clavix

@@ -134,6 +134,7 @@ void printDump(const std::string& fileName, std::ostream& out) {
     const DbfFile file = openFile(fileName, Layout::MustRead);
     const auto& fields = file.fields();
     std::vector<std::string> cells;
+    cells.reserve(fields.size());
     for (const DbfFieldDescriptor& field : fields) {
         cells.push_back(dumpText(field.name));
     }

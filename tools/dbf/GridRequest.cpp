@@ -13,6 +13,7 @@ void applyGridRequest(LogGridEngine& engine, const std::optional<std::string>& f
         filter = loadFilterFile(*filterFile);
     }
     std::vector<int> grouping;
+    grouping.reserve(groupCaptions.size());
     for (const std::string& caption : groupCaptions) {
         grouping.push_back(gridColumnOfCaption(caption));
     }

@@ -73,10 +73,10 @@ void DbfWriter::addRecord(const std::vector<std::string>& storedValues, bool del
         putText(record.data() + offset, storedValues[i], fields_[i].width);
         offset += static_cast<std::size_t>(fields_[i].width);
     }
-    addRawRecord(std::move(record));
+    addRawRecord(record);
 }
 
-void DbfWriter::addRawRecord(std::string bytes) {
+void DbfWriter::addRawRecord(const std::string& bytes) {
     records_ += bytes;
     ++recordCount_;
 }

@@ -30,7 +30,7 @@ public:
     // right to the field's width (no alignment done here). Missing trailing values = blanks.
     // Throws std::invalid_argument when there are more values than fields.
     void addRecord(const std::vector<std::string>& storedValues, bool deleted = false);
-    void addRawRecord(std::string bytes);  // whole record incl. deletion flag, unchecked
+    void addRawRecord(const std::string& bytes);  // whole record incl. deletion flag, unchecked
 
     void setVersion(std::uint8_t version);  // default 0x03
     // Default 2026-01-01. Throws std::invalid_argument unless year is 1900..2155 and month

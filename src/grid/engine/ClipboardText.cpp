@@ -104,6 +104,7 @@ QString clipboardText(const BoundColumns& columns, const VisibleRows& rows,
         text += columnCaption(header[i]);
     }
     std::vector<CellTexts> cells;
+    cells.reserve(header.size());
     for (const int column : header) {
         cells.emplace_back(columns.column(column));
     }

@@ -134,6 +134,7 @@ std::vector<FilterListEntry> columnFilterList(const BoundColumns& columns, int c
 
 void checkColumnValues(FilterCriteria& criteria, int column, const std::vector<Value>& values) {
     std::vector<FilterCondition> conditions;
+    conditions.reserve(values.size());
     for (const Value& value : values) {
         conditions.push_back(FilterCondition::compare(column, FilterOperator::Equal, value));
     }
@@ -143,6 +144,7 @@ void checkColumnValues(FilterCriteria& criteria, int column, const std::vector<V
 void checkColumnDatePeriods(FilterCriteria& criteria, int column,
                             const std::vector<DatePeriod>& periods) {
     std::vector<FilterCondition> conditions;
+    conditions.reserve(periods.size());
     for (const DatePeriod period : periods) {
         conditions.push_back(FilterCondition::inPeriod(column, period));
     }

@@ -23,7 +23,7 @@ FilterGroup readFilter(std::string_view content);
 std::string writeFilter(const FilterGroup& root);
 
 // Files larger than this are refused unread: a filter of the grid is a few hundred bytes.
-inline constexpr std::uintmax_t kMaxFilterFileSize = 1024 * 1024;
+inline constexpr std::uintmax_t kMaxFilterFileSize = std::uintmax_t{1024} * 1024;
 
 FilterGroup loadFilterFile(const std::filesystem::path& path);
 void saveFilterFile(const std::filesystem::path& path, const FilterGroup& root);

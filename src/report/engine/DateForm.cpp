@@ -81,8 +81,8 @@ bool fitsEveryBox(const DateForm& form, const std::vector<DateBox>& boxes, int y
 
 DateForm::DateForm() : format_(locale_.dateFormat(QLocale::ShortFormat)) {}
 
-DateForm::DateForm(QLocale locale, QString format)
-    : locale_(std::move(locale)), format_(std::move(format)) {}
+DateForm::DateForm(const QLocale& locale, QString format)
+    : locale_(locale), format_(std::move(format)) {}
 
 QString numericDateFormat(const QString& format) {
     std::vector<DatePart> order;

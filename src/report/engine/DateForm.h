@@ -15,7 +15,7 @@ class DateForm {
 public:
     // The user's short date form.
     DateForm();
-    DateForm(QLocale locale, QString format);
+    DateForm(const QLocale& locale, QString format);
 
     QString text(QDate date) const { return locale_.toString(date, format_); }
     const QString& format() const { return format_; }
