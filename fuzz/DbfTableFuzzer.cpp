@@ -2,19 +2,31 @@
 // through the same code the viewer uses, and lists a folder of arbitrary names: any failure
 // must be a clean error.
 //
-// Input: three parts, each a 4-byte little-endian length and that many bytes (cut to what is
-// left): the session log, the employee table and the location list. The rest is a list of
-// names, one a line, each made a link to the session log beside it, so that the listing, the
-// session numbering and the load of the last listed name all run on them. Last, the session
-// log is followed as the viewer follows a file the POS writes: its first part loaded, its
-// last record there blank as a POS that counts a record before it fills it leaves it, then
-// the whole appended; a listener reads the rows each change brings, as the grid does, and the
-// rows are copied into the print table, as the print command does.
+// Input: one byte that chooses a use (below, by its value modulo 4); then three parts, each a
+// 4-byte little-endian length and that many bytes (cut to what is left): the session log, the
+// employee table and the location list; the rest is a list of names, one a line, each made a
+// link to the session log beside it. The employee table is named in another letter case, as
+// files copied from a Windows share arrive. The uses:
+//   0. The viewer's load: the location list read through its working copy's cursor, the
+//      employee table found and copied, the session log copied with its lookups resolved,
+//      then walked with the disk table's own cursor, which evaluates them record by record.
+//   1. Follow mode: the session log's first part loaded, its last record there blank as a POS
+//      that counts a record before it fills it leaves it, then the whole appended; a listener
+//      reads the rows each change brings, as the grid does, and the rows are copied into the
+//      print table, as the print command does.
+//   2. clavix-dbf info and dump on the session log.
+//   3. clavix-dbf load on the folder, twice: as listed, so that the listing, the session
+//      numbering and the load of the last listed name run on the names; then with the session
+//      log named.
+// One use an execution keeps an execution cheap, yet the run reaches all four. A mutation
+// seldom changes the first byte, so the mutants of an input that found something new go on
+// the same way.
 //
 // One folder serves the whole run: the tables are written over in place, which keeps the
 // links to the session log pointing at it, and only the names that differ from the last
 // input's are unlinked or linked. Making a folder and its links per input cost most of an
 // execution.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,9 +34,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,19 +54,40 @@ constexpr std::size_t kMaxNames = 64;
 constexpr std::size_t kMaxCursorRecords = 1000;
 
 constexpr std::string_view kSessionName = "BTN00001.DBF";
-constexpr std::string_view kEmployeesName = "EMPLOYEE.DBF";
-constexpr std::string_view kEmployeesInAnotherCase = "Employee.dbf";
+constexpr std::string_view kEmployeesName = "Employee.dbf";
+constexpr std::string_view kLocationsName = "ESTBCNFG.DBF";
+
+enum class Use { ViewerLoad, Follow, FileCommands, FolderCommands };
+
+[[noreturn]] void failToPrepare(const std::filesystem::path& path) {
+    std::fprintf(stderr, "Cannot write %s: the fuzz target has no folder to work in\n",
+                 path.c_str());
+    std::abort();
+}
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failToPrepare(path);
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            ::close(fd);
+            failToPrepare(path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
 }
 
 bool usableName(std::string_view name) {
     return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name != kSessionName && name != kEmployeesInAnotherCase && name != kEmployeesName &&
-           name != "ESTBCNFG.DBF";
+           name != kSessionName && name != kEmployeesName && name != kLocationsName;
 }
 
 // The usable names of the list, each once, at most kMaxNames of them.
@@ -95,6 +131,9 @@ public:
         }
         path_ = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
         std::filesystem::create_directories(path_);
+        text_ = path_.string() + "/";
+        session_ = path_ / kSessionName;
+        sessionText_ = session_.string();
         linked_.reserve(kMaxNames * 256);
     }
     ~WorkFolder() {
@@ -104,21 +143,24 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    // The folder holding the tables of one input and links to its session log by the names
-    // given; the names of the input before that are gone, the others kept.
-    const std::filesystem::path& prepare(std::string_view session, std::string_view employees,
-                                         std::string_view locations, std::string_view names) {
-        writeFile(path_ / kSessionName, session);
-        // The employee table in another letter case, as files copied from a Windows share
-        // arrive; the last input's, renamed to its own name, goes.
-        std::error_code ignored;
-        std::filesystem::remove(path_ / kEmployeesName, ignored);
-        writeFile(path_ / kEmployeesInAnotherCase, employees);
-        writeFile(path_ / "ESTBCNFG.DBF", locations);
+    // The folder as a data path and as a command's argument, with its separator.
+    const std::string& text() const { return text_; }
+    // The session log's path, and its full name as a command takes it.
+    const std::filesystem::path& session() const { return session_; }
+    const std::string& sessionText() const { return sessionText_; }
+
+    // Holds the tables of one input and links to its session log by the names given; the
+    // names of the input before that are gone, the others kept.
+    void prepare(std::string_view session, std::string_view employees, std::string_view locations,
+                 std::string_view names) {
+        writeFile(session_, session);
+        writeFile(path_ / kEmployeesName, employees);
+        writeFile(path_ / kLocationsName, locations);
         const std::vector<std::string> wanted = namesIn(names);
         const auto isWanted = [&wanted](std::string_view name) {
             return std::find(wanted.begin(), wanted.end(), name) != wanted.end();
         };
+        std::error_code ignored;
         std::string kept;
         for (std::string_view rest = linked_; !rest.empty();) {
             const std::string_view name = rest.substr(0, rest.find('\n'));
@@ -134,7 +176,7 @@ public:
                 continue;
             }
             std::error_code taken;
-            std::filesystem::create_hard_link(path_ / kSessionName, path_ / name, taken);
+            std::filesystem::create_hard_link(session_, path_ / name, taken);
             if (!taken) {
                 kept.append(name).push_back('\n');
             }
@@ -142,11 +184,13 @@ public:
         // Within the capacity reserved: an allocation that outlives the input would look like
         // a leak to the fuzzer, which then runs the input again to check.
         linked_.assign(kept);
-        return path_;
     }
 
 private:
     std::filesystem::path path_;
+    std::string text_;
+    std::filesystem::path session_;
+    std::string sessionText_;
     // The links the last input made, each name followed by a line feed; none is a table's name.
     std::string linked_;
 };
@@ -156,6 +200,11 @@ public:
     Input(const std::uint8_t* data, std::size_t size)
         : rest_(reinterpret_cast<const char*>(data), size) {}
 
+    Use use() {
+        const std::string_view first = take(1);
+        return first.empty() ? Use::ViewerLoad
+                             : static_cast<Use>(static_cast<unsigned char>(first[0]) % 4);
+    }
     std::string_view part() {
         if (rest_.size() < 4) {
             return take(rest_.size());
@@ -176,6 +225,14 @@ private:
         return part;
     }
     std::string_view rest_;
+};
+
+// What the tables and commands print is not checked, only made: a sink that keeps nothing
+// spares an allocation each time a kept text would grow.
+class DiscardingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
 // The first three quarters of a table's bytes, their last whole record (by the header's
@@ -204,22 +261,9 @@ void tolerateErrors(Step step) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static WorkFolder work;
-    Input input(data, size);
-    const std::string_view sessionBytes = input.part();
-    const std::string_view employeeBytes = input.part();
-    const std::string_view locationBytes = input.part();
-    const std::filesystem::path& folder =
-        work.prepare(sessionBytes, employeeBytes, locationBytes, input.rest());
-    const std::string folderText = folder.string() + "/";
-
-    std::ostringstream sink;
+void loadAsViewer(const WorkFolder& work, std::ostream& sink) {
     clavix::LogTables tables;
-    tables.dbTovan.setDataPath(folderText);
-    // As the viewer reads its location list: through the working copy's cursor.
+    tables.dbTovan.setDataPath(work.text());
     tolerateErrors([&] {
         const clavix::ClosesOnExit closer(tables.tblESTBCNFG);
         tables.tblESTBCNFG.Open();
@@ -233,12 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     tolerateErrors([&] { tables.copyEmployees(); });
-    // Found once in another letter case; the loads after this one find it by its own name,
-    // which spares each of them a listing of the folder.
-    std::error_code ignored;
-    std::filesystem::rename(folder / kEmployeesInAnotherCase, folder / kEmployeesName, ignored);
     tolerateErrors([&] { tables.copySession(std::string(kSessionName)); });
-    // The disk table's own cursor, which evaluates the lookups record by record.
     tolerateErrors([&] {
         const clavix::ClosesOnExit closer(tables.tblBTN);
         tables.tblBTN.Open();
@@ -249,17 +288,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tables.tblBTN.Next();
         }
     });
+}
 
-    // Each load lists the folder's sessions as the viewer does.
-    tolerateErrors([&] { clavix::printLoad(folderText, std::nullopt, false, sink, sink); });
-    tolerateErrors(
-        [&] { clavix::printLoad(folderText, std::string(kSessionName), true, sink, sink); });
-    const std::string session = (folder / kSessionName).string();
-    tolerateErrors([&] { clavix::printInfo(session, sink); });
-    tolerateErrors([&] { clavix::printDump(session, sink); });
+void copyIntoPrintTable(clavix::LogTables& tables, std::ostream& sink) {
+    clavix::WorkingTable& print = tables.vtblPrint;
+    print.Clear();
+    print.Open();
+    std::vector<int> sources;
+    sources.reserve(static_cast<std::size_t>(print.fieldCount()));
+    for (int field = 0; field < print.fieldCount(); ++field) {
+        sources.push_back(tables.vtblBTN.fieldIndex(print.column(field).name()));
+    }
+    const std::size_t rows = std::min<std::size_t>(tables.vtblBTN.RecordCount(), kMaxCursorRecords);
+    std::vector<clavix::Value> record(sources.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t field = 0; field < sources.size(); ++field) {
+            record[field] = sources[field] < 0 ? clavix::Value()
+                                               : tables.vtblBTN.column(sources[field]).value(row);
+        }
+        print.AppendRecord(record);
+    }
+    sink << print.memoryUsage() << tables.vtblBTN.memoryUsage();
+}
 
-    // Followed as the viewer follows the newest session: the grid hears of each change and
-    // reads the rows it brings; then the print command copies the rows.
+void followAsViewer(const WorkFolder& work, std::string_view sessionBytes, std::ostream& sink) {
+    clavix::LogTables tables;
+    tables.dbTovan.setDataPath(work.text());
     const clavix::Subscription grid = tables.vtblBTN.subscribe([&] {
         const clavix::WorkingTable& rows = tables.vtblBTN;
         const std::size_t end = std::min<std::size_t>(
@@ -272,32 +326,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     tolerateErrors([&] {
         tables.copyEmployees();
-        writeFile(folder / kSessionName, startOfTable(sessionBytes));
+        writeFile(work.session(), startOfTable(sessionBytes));
         tables.copySession(std::string(kSessionName));
-        writeFile(folder / kSessionName, sessionBytes);
+        writeFile(work.session(), sessionBytes);
         (void)tables.appendNewSessionRecords(std::string(kSessionName));
         sink << tables.vtblBTN.RecordCount();
     });
-    tolerateErrors([&] {
-        clavix::WorkingTable& print = tables.vtblPrint;
-        print.Clear();
-        print.Open();
-        std::vector<int> sources;
-        for (int field = 0; field < print.fieldCount(); ++field) {
-            sources.push_back(tables.vtblBTN.fieldIndex(print.column(field).name()));
-        }
-        const std::size_t rows =
-            std::min<std::size_t>(tables.vtblBTN.RecordCount(), kMaxCursorRecords);
-        std::vector<clavix::Value> record(sources.size());
-        for (std::size_t row = 0; row < rows; ++row) {
-            for (std::size_t field = 0; field < sources.size(); ++field) {
-                record[field] = sources[field] < 0
-                                    ? clavix::Value()
-                                    : tables.vtblBTN.column(sources[field]).value(row);
-            }
-            print.AppendRecord(record);
-        }
-        sink << print.memoryUsage() << tables.vtblBTN.memoryUsage();
-    });
+    tolerateErrors([&] { copyIntoPrintTable(tables, sink); });
+}
+
+void runFileCommands(const WorkFolder& work, std::ostream& sink) {
+    tolerateErrors([&] { clavix::printInfo(work.sessionText(), sink); });
+    tolerateErrors([&] { clavix::printDump(work.sessionText(), sink); });
+}
+
+// Each load lists the folder's sessions as the viewer does.
+void runFolderCommands(const WorkFolder& work, std::ostream& sink) {
+    tolerateErrors([&] { clavix::printLoad(work.text(), std::nullopt, false, sink, sink); });
+    tolerateErrors(
+        [&] { clavix::printLoad(work.text(), std::string(kSessionName), true, sink, sink); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static WorkFolder work;
+    Input input(data, size);
+    const Use use = input.use();
+    const std::string_view sessionBytes = input.part();
+    const std::string_view employeeBytes = input.part();
+    const std::string_view locationBytes = input.part();
+    work.prepare(sessionBytes, employeeBytes, locationBytes, input.rest());
+
+    DiscardingBuffer discarded;
+    std::ostream sink(&discarded);
+    switch (use) {
+        case Use::ViewerLoad:
+            loadAsViewer(work, sink);
+            break;
+        case Use::Follow:
+            followAsViewer(work, sessionBytes, sink);
+            break;
+        case Use::FileCommands:
+            runFileCommands(work, sink);
+            break;
+        case Use::FolderCommands:
+            runFolderCommands(work, sink);
+            break;
+    }
     return 0;
 }

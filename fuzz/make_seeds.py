@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the dbf_table_fuzzer seed corpus. Each seed holds a session log, an employee table
-and a location list, each after its length as 4 little-endian bytes, then folder entry names,
-one a line. Run from this folder; the output is committed."""
+"""Writes the dbf_table_fuzzer seed corpus. Each seed holds a byte that chooses the use (the
+viewer's load, follow mode, clavix-dbf's file commands, its folder commands), then a session
+log, an employee table and a location list, each after its length as 4 little-endian bytes,
+then folder entry names, one a line. Every seed is written once for each use. Run from this
+folder; the output is committed."""
 import struct
 from pathlib import Path
 
@@ -56,6 +58,9 @@ long_records[10:12] = struct.pack("<H", 0xFFFF)
 SESSION_NAMES = "BTN00002.DBF\nbtn00003.dbf\nBTN.DBF\nBTN00000.DBF\nBTN 0012.DBF\nBTN$001F.DBF\n"
 
 
+USES = ["load", "follow", "file", "folder"]
+
+
 def seed(session_bytes, names=SESSION_NAMES, employee_bytes=employees, location_bytes=locations):
     packed = b""
     for part in (session_bytes, employee_bytes, location_bytes):
@@ -89,5 +94,6 @@ OUT.mkdir(parents=True, exist_ok=True)
 for old in OUT.iterdir():
     old.unlink()
 for name, data in seeds.items():
-    (OUT / name).write_bytes(data)
-print(f"{len(seeds)} seeds in {OUT}")
+    for use, use_name in enumerate(USES):
+        (OUT / name.replace(".bin", f"-{use_name}.bin")).write_bytes(bytes([use]) + data)
+print(f"{len(seeds) * len(USES)} seeds in {OUT}")
