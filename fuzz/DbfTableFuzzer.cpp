@@ -2,25 +2,25 @@
 // through the same code the viewer uses, and lists a folder of arbitrary names: any failure
 // must be a clean error.
 //
-// Input: one byte that chooses a use (below, by its value modulo 4); then three parts, each a
+// Input: one byte that chooses a use (below, by its value modulo 6); then three parts, each a
 // 4-byte little-endian length and that many bytes (cut to what is left): the session log, the
 // employee table and the location list; the rest is a list of names, one a line, each made a
-// link to the session log beside it. The employee table is named in another letter case, as
-// files copied from a Windows share arrive. The uses:
-//   0. The viewer's load: the location list read through its working copy's cursor, the
-//      employee table found and copied, the session log copied with its lookups resolved,
-//      then walked with the disk table's own cursor, which evaluates them record by record.
-//   1. Follow mode: the session log's first part loaded, its last record there blank as a POS
+// link to the session log beside it. The uses, each as the viewer or clavix-dbf goes:
+//   0. The location list read through its working copy's cursor, and the employee table found
+//      in another letter case, as files copied from a Windows share arrive, and copied.
+//   1. The session log copied with its lookups resolved, then walked with the disk table's own
+//      cursor, which evaluates them record by record.
+//   2. Follow mode: the session log's first part loaded, its last record there blank as a POS
 //      that counts a record before it fills it leaves it, then the whole appended; a listener
 //      reads the rows each change brings, as the grid does, and the rows are copied into the
 //      print table, as the print command does.
-//   2. clavix-dbf info and dump on the session log.
-//   3. clavix-dbf load on the folder, twice: as listed, so that the listing, the session
-//      numbering and the load of the last listed name run on the names; then with the session
-//      log named.
-// One use an execution keeps an execution cheap, yet the run reaches all four. A mutation
-// seldom changes the first byte, so the mutants of an input that found something new go on
-// the same way.
+//   3. clavix-dbf info and dump on the session log.
+//   4. clavix-dbf load on the folder as listed: the listing, the session numbering and the
+//      load of the last listed name run on the names.
+//   5. clavix-dbf load --summary on the folder with the session log named.
+// One use an execution keeps an execution cheap, each table read once or twice rather than
+// eight times, and the run still reaches all six. A mutation seldom changes the first byte, so
+// the mutants of an input that found something new go on the same way.
 //
 // One folder serves the whole run: the tables are written over in place, which keeps the
 // links to the session log pointing at it, and only the names that differ from the last
@@ -46,6 +46,7 @@
 
 #include "DbfCommands.h"
 #include "LogTables.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -54,10 +55,12 @@ constexpr std::size_t kMaxNames = 64;
 constexpr std::size_t kMaxCursorRecords = 1000;
 
 constexpr std::string_view kSessionName = "BTN00001.DBF";
-constexpr std::string_view kEmployeesName = "Employee.dbf";
+constexpr std::string_view kEmployeesName = "EMPLOYEE.DBF";
+constexpr std::string_view kEmployeesInAnotherCase = "Employee.dbf";
 constexpr std::string_view kLocationsName = "ESTBCNFG.DBF";
 
-enum class Use { ViewerLoad, Follow, FileCommands, FolderCommands };
+enum class Use { Locations, Session, Follow, FileCommands, ListedLoad, NamedLoad };
+constexpr unsigned kUseCount = 6;
 
 [[noreturn]] void failToPrepare(const std::filesystem::path& path) {
     std::fprintf(stderr, "Cannot write %s: the fuzz target has no folder to work in\n",
@@ -87,7 +90,10 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 bool usableName(std::string_view name) {
     return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name != kSessionName && name != kEmployeesName && name != kLocationsName;
+           name != kSessionName && name != kLocationsName &&
+           // Another name for the employee table would be found or not by the order of the
+           // folder's entries, which the inputs before this one left.
+           !clavix::equalsIgnoringAsciiCase(name, kEmployeesName);
 }
 
 // The usable names of the list, each once, at most kMaxNames of them.
@@ -149,18 +155,23 @@ public:
     const std::filesystem::path& session() const { return session_; }
     const std::string& sessionText() const { return sessionText_; }
 
-    // Holds the tables of one input and links to its session log by the names given; the
-    // names of the input before that are gone, the others kept.
-    void prepare(std::string_view session, std::string_view employees, std::string_view locations,
+    // Holds the tables of one input, the employee table by the name given, and links to its
+    // session log by the names given; the names of the input before that are gone, the
+    // others kept.
+    void prepare(std::string_view session, std::string_view employees,
+                 std::string_view employeesName, std::string_view locations,
                  std::string_view names) {
+        std::error_code ignored;
         writeFile(session_, session);
-        writeFile(path_ / kEmployeesName, employees);
+        std::filesystem::remove(
+            path_ / (employeesName == kEmployeesName ? kEmployeesInAnotherCase : kEmployeesName),
+            ignored);
+        writeFile(path_ / employeesName, employees);
         writeFile(path_ / kLocationsName, locations);
         const std::vector<std::string> wanted = namesIn(names);
         const auto isWanted = [&wanted](std::string_view name) {
             return std::find(wanted.begin(), wanted.end(), name) != wanted.end();
         };
-        std::error_code ignored;
         std::string kept;
         for (std::string_view rest = linked_; !rest.empty();) {
             const std::string_view name = rest.substr(0, rest.find('\n'));
@@ -202,8 +213,8 @@ public:
 
     Use use() {
         const std::string_view first = take(1);
-        return first.empty() ? Use::ViewerLoad
-                             : static_cast<Use>(static_cast<unsigned char>(first[0]) % 4);
+        return first.empty() ? Use::Locations
+                             : static_cast<Use>(static_cast<unsigned char>(first[0]) % kUseCount);
     }
     std::string_view part() {
         if (rest_.size() < 4) {
@@ -261,7 +272,7 @@ void tolerateErrors(Step step) {
     }
 }
 
-void loadAsViewer(const WorkFolder& work, std::ostream& sink) {
+void readLocationsAndEmployees(const WorkFolder& work, std::ostream& sink) {
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(work.text());
     tolerateErrors([&] {
@@ -276,6 +287,12 @@ void loadAsViewer(const WorkFolder& work, std::ostream& sink) {
             }
         }
     });
+    tolerateErrors([&] { tables.copyEmployees(); });
+}
+
+void readSession(const WorkFolder& work, std::ostream& sink) {
+    clavix::LogTables tables;
+    tables.dbTovan.setDataPath(work.text());
     tolerateErrors([&] { tables.copyEmployees(); });
     tolerateErrors([&] { tables.copySession(std::string(kSessionName)); });
     tolerateErrors([&] {
@@ -341,8 +358,11 @@ void runFileCommands(const WorkFolder& work, std::ostream& sink) {
 }
 
 // Each load lists the folder's sessions as the viewer does.
-void runFolderCommands(const WorkFolder& work, std::ostream& sink) {
+void loadListedSession(const WorkFolder& work, std::ostream& sink) {
     tolerateErrors([&] { clavix::printLoad(work.text(), std::nullopt, false, sink, sink); });
+}
+
+void loadNamedSession(const WorkFolder& work, std::ostream& sink) {
     tolerateErrors(
         [&] { clavix::printLoad(work.text(), std::string(kSessionName), true, sink, sink); });
 }
@@ -356,13 +376,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view sessionBytes = input.part();
     const std::string_view employeeBytes = input.part();
     const std::string_view locationBytes = input.part();
-    work.prepare(sessionBytes, employeeBytes, locationBytes, input.rest());
+    // A name in another letter case is found by listing the folder; the other uses spare
+    // themselves that listing.
+    const std::string_view employeesName =
+        use == Use::Locations ? kEmployeesInAnotherCase : kEmployeesName;
+    work.prepare(sessionBytes, employeeBytes, employeesName, locationBytes, input.rest());
 
     DiscardingBuffer discarded;
     std::ostream sink(&discarded);
     switch (use) {
-        case Use::ViewerLoad:
-            loadAsViewer(work, sink);
+        case Use::Locations:
+            readLocationsAndEmployees(work, sink);
+            break;
+        case Use::Session:
+            readSession(work, sink);
             break;
         case Use::Follow:
             followAsViewer(work, sessionBytes, sink);
@@ -370,8 +397,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Use::FileCommands:
             runFileCommands(work, sink);
             break;
-        case Use::FolderCommands:
-            runFolderCommands(work, sink);
+        case Use::ListedLoad:
+            loadListedSession(work, sink);
+            break;
+        case Use::NamedLoad:
+            loadNamedSession(work, sink);
             break;
     }
     return 0;

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the dbf_table_fuzzer seed corpus. Each seed holds a byte that chooses the use (the
-viewer's load, follow mode, clavix-dbf's file commands, its folder commands), then a session
-log, an employee table and a location list, each after its length as 4 little-endian bytes,
-then folder entry names, one a line. Every seed is written once for each use. Run from this
-folder; the output is committed."""
+"""Writes the dbf_table_fuzzer seed corpus. Each seed holds a byte that chooses the use (see
+DbfTableFuzzer.cpp), then a session log, an employee table and a location list, each after
+its length as 4 little-endian bytes, then folder entry names, one a line. Every seed is
+written once for each use. Run from this folder; the output is committed."""
 import struct
 from pathlib import Path
 
@@ -58,7 +57,7 @@ long_records[10:12] = struct.pack("<H", 0xFFFF)
 SESSION_NAMES = "BTN00002.DBF\nbtn00003.dbf\nBTN.DBF\nBTN00000.DBF\nBTN 0012.DBF\nBTN$001F.DBF\n"
 
 
-USES = ["load", "follow", "file", "folder"]
+USES = ["locations", "session", "follow", "file", "listed", "named"]
 
 
 def seed(session_bytes, names=SESSION_NAMES, employee_bytes=employees, location_bytes=locations):
