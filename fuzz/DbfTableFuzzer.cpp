@@ -119,27 +119,44 @@ bool processIsGone(std::string_view pidText) {
     }
 }
 
+// A table in the work folder and the bytes it holds, so that an input that leaves a table as
+// the last one left it costs no write.
+class TableFile {
+public:
+    explicit TableFile(std::filesystem::path path) : path_(std::move(path)) {
+        // Reserved ahead: an allocation that outlives the input would look like a leak to the
+        // fuzzer, which then runs the input again to check.
+        bytes_.reserve(std::size_t{1} << 16);
+    }
+
+    const std::filesystem::path& path() const { return path_; }
+    void hold(std::string_view bytes) {
+        if (present_ && bytes == bytes_) {
+            return;
+        }
+        writeFile(path_, bytes);
+        bytes_.assign(bytes);
+        present_ = true;
+    }
+    void remove() {
+        if (present_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+            present_ = false;
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string bytes_;
+    bool present_ = false;
+};
+
 // One folder per process, in shared memory where there is some; removed at exit, and left
 // behind only by a run that crashed, which the next run clears.
 class WorkFolder {
 public:
-    WorkFolder() {
-        const std::filesystem::path shm = "/dev/shm";
-        const std::filesystem::path base =
-            std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(kFolderPrefix) &&
-                processIsGone(std::string_view(name).substr(kFolderPrefix.size()))) {
-                std::filesystem::remove_all(entry.path(), ignored);
-            }
-        }
-        path_ = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        text_ = path_.string() + "/";
-        session_ = path_ / kSessionName;
-        sessionText_ = session_.string();
+    WorkFolder() : path_(madeFolder()), text_(path_.string() + "/") {
         linked_.reserve(kMaxNames * 256);
     }
     ~WorkFolder() {
@@ -151,9 +168,10 @@ public:
 
     // The folder as a data path and as a command's argument, with its separator.
     const std::string& text() const { return text_; }
-    // The session log's path, and its full name as a command takes it.
-    const std::filesystem::path& session() const { return session_; }
+    // The session log's full name as a command takes it.
     const std::string& sessionText() const { return sessionText_; }
+    // The session log as follow mode finds it, one state after another.
+    void holdSession(std::string_view bytes) { session_.hold(bytes); }
 
     // Holds the tables of one input, the employee table by the name given, and links to its
     // session log by the names given; the names of the input before that are gone, the
@@ -161,17 +179,16 @@ public:
     void prepare(std::string_view session, std::string_view employees,
                  std::string_view employeesName, std::string_view locations,
                  std::string_view names) {
-        std::error_code ignored;
-        writeFile(session_, session);
-        std::filesystem::remove(
-            path_ / (employeesName == kEmployeesName ? kEmployeesInAnotherCase : kEmployeesName),
-            ignored);
-        writeFile(path_ / employeesName, employees);
-        writeFile(path_ / kLocationsName, locations);
+        session_.hold(session);
+        const bool inAnotherCase = employeesName == kEmployeesInAnotherCase;
+        (inAnotherCase ? employees_ : employeesInAnotherCase_).remove();
+        (inAnotherCase ? employeesInAnotherCase_ : employees_).hold(employees);
+        locations_.hold(locations);
         const std::vector<std::string> wanted = namesIn(names);
         const auto isWanted = [&wanted](std::string_view name) {
             return std::find(wanted.begin(), wanted.end(), name) != wanted.end();
         };
+        std::error_code ignored;
         std::string kept;
         for (std::string_view rest = linked_; !rest.empty();) {
             const std::string_view name = rest.substr(0, rest.find('\n'));
@@ -187,7 +204,7 @@ public:
                 continue;
             }
             std::error_code taken;
-            std::filesystem::create_hard_link(session_, path_ / name, taken);
+            std::filesystem::create_hard_link(session_.path(), path_ / name, taken);
             if (!taken) {
                 kept.append(name).push_back('\n');
             }
@@ -198,10 +215,31 @@ public:
     }
 
 private:
+    static std::filesystem::path madeFolder() {
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(kFolderPrefix) &&
+                processIsGone(std::string_view(name).substr(kFolderPrefix.size()))) {
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+        std::filesystem::path path =
+            base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
     std::filesystem::path path_;
     std::string text_;
-    std::filesystem::path session_;
-    std::string sessionText_;
+    TableFile session_{path_ / kSessionName};
+    TableFile employees_{path_ / kEmployeesName};
+    TableFile employeesInAnotherCase_{path_ / kEmployeesInAnotherCase};
+    TableFile locations_{path_ / kLocationsName};
+    std::string sessionText_ = session_.path().string();
     // The links the last input made, each name followed by a line feed; none is a table's name.
     std::string linked_;
 };
@@ -328,7 +366,7 @@ void copyIntoPrintTable(clavix::LogTables& tables, std::ostream& sink) {
     sink << print.memoryUsage() << tables.vtblBTN.memoryUsage();
 }
 
-void followAsViewer(const WorkFolder& work, std::string_view sessionBytes, std::ostream& sink) {
+void followAsViewer(WorkFolder& work, std::string_view sessionBytes, std::ostream& sink) {
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(work.text());
     const clavix::Subscription grid = tables.vtblBTN.subscribe([&] {
@@ -343,9 +381,9 @@ void followAsViewer(const WorkFolder& work, std::string_view sessionBytes, std::
     });
     tolerateErrors([&] {
         tables.copyEmployees();
-        writeFile(work.session(), startOfTable(sessionBytes));
+        work.holdSession(startOfTable(sessionBytes));
         tables.copySession(std::string(kSessionName));
-        writeFile(work.session(), sessionBytes);
+        work.holdSession(sessionBytes);
         (void)tables.appendNewSessionRecords(std::string(kSessionName));
         sink << tables.vtblBTN.RecordCount();
     });
