@@ -36,12 +36,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "DbfCommands.h"
@@ -173,16 +175,14 @@ public:
     // The session log as follow mode finds it, one state after another.
     void holdSession(std::string_view bytes) { session_.hold(bytes); }
 
-    // Holds the tables of one input, the employee table by the name given, and links to its
-    // session log by the names given; the names of the input before that are gone, the
-    // others kept.
-    void prepare(std::string_view session, std::string_view employees,
-                 std::string_view employeesName, std::string_view locations,
-                 std::string_view names) {
+    // Holds the tables of one input, the employee table by its name or in another letter
+    // case, and links to its session log by the names given; the names of the input before
+    // that are gone, the others kept.
+    void prepare(std::string_view session, std::string_view employees, bool employeesInAnotherCase,
+                 std::string_view locations, std::string_view names) {
         session_.hold(session);
-        const bool inAnotherCase = employeesName == kEmployeesInAnotherCase;
-        (inAnotherCase ? employees_ : employeesInAnotherCase_).remove();
-        (inAnotherCase ? employeesInAnotherCase_ : employees_).hold(employees);
+        (employeesInAnotherCase ? employees_ : employeesInAnotherCase_).remove();
+        (employeesInAnotherCase ? employeesInAnotherCase_ : employees_).hold(employees);
         locations_.hold(locations);
         const std::vector<std::string> wanted = namesIn(names);
         const auto isWanted = [&wanted](std::string_view name) {
@@ -416,9 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view locationBytes = input.part();
     // A name in another letter case is found by listing the folder; the other uses spare
     // themselves that listing.
-    const std::string_view employeesName =
-        use == Use::Locations ? kEmployeesInAnotherCase : kEmployeesName;
-    work.prepare(sessionBytes, employeeBytes, employeesName, locationBytes, input.rest());
+    work.prepare(sessionBytes, employeeBytes, use == Use::Locations, locationBytes, input.rest());
 
     DiscardingBuffer discarded;
     std::ostream sink(&discarded);
