@@ -121,31 +121,6 @@ TEST_F(FollowModeTest, noticesTheFileGrowOnItsOwn) {
     EXPECT_EQ(gridRows(*viewer), 304);
 }
 
-TEST_F(FollowModeTest, aLongerFileRenamedOverTheSessionIsReadAgainWhole) {
-    start();
-    viewer->chkFollow()->setChecked(true);
-    // Only the row that was last before differs in nothing: the rows around it show the mix.
-    std::vector<PressRecord> replacement = presses(320);
-    for (std::size_t row = 0; row + 1 < 300; ++row) {
-        replacement[row].prompt = "Replaced";
-    }
-    testing::writeSession(dataFolder / "NEW.DBF", replacement);
-    std::filesystem::rename(dataFolder / "NEW.DBF", dataFolder / "BTN00002.DBF");
-
-    viewer->followSessionGrowth();
-
-    EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(viewer->spRecCount()->text(), "320 records");
-    ASSERT_EQ(gridRows(*viewer), 320);
-    const QAbstractItemModel& model = *viewer->gridBTNLog()->model();
-    for (int row = 0; row < 320; ++row) {
-        ASSERT_EQ(model.index(row, kPrompt).data().toString().toStdString(),
-                  replacement[static_cast<std::size_t>(row)].prompt)
-            << row;
-    }
-    EXPECT_TRUE(viewer->isFollowing());
-}
-
 TEST_F(FollowModeTest, aFileCutShortIsReadAgainAndAMissingOneStopsFollowingWithTheError) {
     start();
     viewer->chkFollow()->setChecked(true);

@@ -216,14 +216,6 @@ TEST_F(ReloadTest, anotherSessionPickedButNotYetLoadedIsLoadedWithoutTheOldPlace
     EXPECT_TRUE(selectedRecords().empty());
 }
 
-TEST_F(ReloadTest, withNoSessionListedF5DoesNothing) {
-    start();
-    pressF5();
-    EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(probeLoads(), 0);
-    EXPECT_EQ(gridRows(*viewer), 0);
-}
-
 // clavix-dbf rows promises what the window's Ctrl+A, Ctrl+C gives: byte for byte, grouped and
 // filtered alike.
 TEST_F(ReloadTest, copyingEveryRowGivesWhatClavixDbfRowsPrints) {

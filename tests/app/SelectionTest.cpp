@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -99,22 +98,6 @@ TEST_F(SelectionTest, singleFolderListsTheSessionsAndLoadsTheLastBeforeTheWindow
     EXPECT_EQ(frmMain.pos(), centredIn(workArea, frmMain.frameGeometry().size()));
 }
 
-TEST_F(SelectionTest, listsByUpperCasedNameAndReadsTheNumberAfterLeadingBlanks) {
-    const auto& here = dataFolder.path();
-    writeEmployees(here / "EMPLOYEE.DBF");
-    writeSession(here / "BTN00010.DBF", presses(2));
-    writeSession(here / "btn00003.dbf", presses(2));
-    writeSession(here / "BTN 0012.DBF", presses(2));
-    writeSession(here / "BTN$001F.DBF", presses(2));
-
-    const TfrmMain& frmMain = start();
-
-    EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(entryTexts(*frmMain.comboLogFiles()), QStringList({"12", "31", "3", "10"}));
-    EXPECT_EQ(frmMain.comboLogFiles()->value(), "BTN00010.DBF");
-    EXPECT_EQ(status(frmMain), QStringList({"Session No. 10", "2 records", ""}));
-}
-
 TEST_F(SelectionTest, aNameThatIsNoNumberStopsTheListingWithNothingLoaded) {
     const auto& here = dataFolder.path();
     writeEmployees(here / "EMPLOYEE.DBF");
@@ -136,49 +119,6 @@ TEST_F(SelectionTest, aNameThatIsNoNumberStopsTheListingWithNothingLoaded) {
     choose(*frmMain.comboLogFiles(), 0);
     EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "3 records", ""}));
     EXPECT_EQ(gridRows(frmMain), 3);
-}
-
-TEST_F(SelectionTest, onlyReservedNamesLoadTheEmployeesAndNoSession) {
-    const auto& here = dataFolder.path();
-    writeEmployees(here / "EMPLOYEE.DBF");
-    writeSession(here / "BTN.DBF", presses(2));
-    writeSession(here / "BTN00000.DBF", presses(2));
-
-    TfrmMain& frmMain = start();
-
-    EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
-    EXPECT_EQ(probe->loads().size(), 1u);
-    EXPECT_EQ(frmMain.session().tables().vtblEMP.RecordCount(), 3u);
-    EXPECT_EQ(gridRows(frmMain), 0);
-    EXPECT_EQ(status(frmMain), QStringList({"Session No. ", "0 records", ""}));
-}
-
-TEST_F(SelectionTest, aFolderWithoutSessionsLoadsNothing) {
-    writeSession(dataFolder / "BTN0000001.DBF", presses(2));  // more than five characters
-    const TfrmMain& frmMain = start();
-
-    EXPECT_TRUE(errorBoxes.shown().empty());
-    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
-    EXPECT_TRUE(probe->loads().empty());
-    EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
-}
-
-TEST_F(SelectionTest, aMissingEmployeeTableFailsEveryLoadAndUpdatesNoStatus) {
-    writeSession(dataFolder / "BTN00001.DBF", presses(2));
-    writeSession(dataFolder / "BTN00002.DBF", presses(2));
-
-    TfrmMain& frmMain = start();
-
-    const QString missing = "Table, file or directory does not exist.\nFile: .\\EMPLOYEE.DBF.";
-    EXPECT_EQ(errorBoxes.texts(), QStringList{missing});
-    EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
-    EXPECT_TRUE(splashGone());
-    // The session table was never named, so choosing the same session tries again.
-    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00001");
-    chooseAgain(*frmMain.comboLogFiles());
-    EXPECT_EQ(errorBoxes.texts(), QStringList({missing, missing}));
-    EXPECT_TRUE(frmMain.isVisible());
 }
 
 TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnotherIsChosen) {
@@ -217,18 +157,6 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
     EXPECT_EQ(probe->loads().size(), 3u);
 }
 
-TEST_F(SelectionTest, choosingTheLoadedSessionAgainDoesNotReload) {
-    writeEmployees(dataFolder.path() / "EMPLOYEE.DBF");
-    writeSession(dataFolder / "BTN00001.DBF", presses(2));
-
-    TfrmMain& frmMain = start();
-    ASSERT_EQ(probe->loads().size(), 1u);
-    chooseAgain(*frmMain.comboLogFiles());
-    frmMain.comboLogFilesExit();
-    EXPECT_EQ(probe->loads().size(), 1u);
-    EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "2 records", ""}));
-}
-
 class LocationTest : public SelectionTest {
 protected:
     LocationTest() {
@@ -262,24 +190,6 @@ TEST_F(LocationTest, startsWithTheFirstLocationsLastSession) {
     EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
 }
 
-TEST_F(LocationTest, anotherLocationReloadsTheSameFileNameFromItsFolder) {
-    writeLocations(dataFolder.path(), {{"Northcote", "NORTH\\"}, {"Fitzroy", "FITZ\\"}});
-    TfrmMain& frmMain = start();
-
-    choose(*frmMain.comboLocations(), 1);
-    EXPECT_EQ(frmMain.session().selection().locationFolder(), "FITZ\\");
-    EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00102.DBF");
-    EXPECT_EQ(status(frmMain), QStringList({"Session No. 102", "6 records", ""}));
-    EXPECT_EQ(gridRows(frmMain), 6);
-    EXPECT_FALSE(frmMain.session().selection().isDifferentLocation());
-    EXPECT_EQ(probe->loads().size(), 2u);
-
-    // The same folder again: nothing happens.
-    chooseAgain(*frmMain.comboLocations());
-    frmMain.comboLocationsExit();
-    EXPECT_EQ(probe->loads().size(), 2u);
-}
-
 TEST_F(LocationTest, aLocationWithoutSessionsEmptiesTheStatusAndLoadsNothing) {
     folder("EMPTY");
     writeLocations(dataFolder.path(),
@@ -297,32 +207,6 @@ TEST_F(LocationTest, aLocationWithoutSessionsEmptiesTheStatusAndLoadsNothing) {
     EXPECT_TRUE(errorBoxes.shown().empty());
 }
 
-// A folder that cannot be listed is no folder without sessions: the error box says which and
-// why, and nothing is loaded.
-TEST_F(LocationTest, aLocationFolderThatCannotBeListedShowsWhy) {
-    std::filesystem::create_symlink("LOOP", dataFolder / "LOOP");
-    const auto locked = folder("LOCKED");
-    writeSession(locked / "BTN00001.DBF", presses(1));
-    std::filesystem::permissions(locked, std::filesystem::perms::none);
-    writeLocations(dataFolder.path(),
-                   {{"Northcote", "NORTH\\"}, {"Loop", "LOOP\\"}, {"Locked", "LOCKED\\"}});
-    TfrmMain& frmMain = start();
-
-    QStringList expected = {"Cannot list the folder LOOP\\: Too many levels of symbolic links."};
-    choose(*frmMain.comboLocations(), 1);
-    // Root reads any folder.
-    if (::geteuid() != 0) {
-        choose(*frmMain.comboLocations(), 2);
-        expected << "Cannot list the folder LOCKED\\: Permission denied.";
-    }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    EXPECT_EQ(errorBoxes.texts(), expected);
-    EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);
-    EXPECT_EQ(gridRows(frmMain), 0);
-    EXPECT_EQ(status(frmMain), QStringList({"", "", ""}));
-    EXPECT_EQ(probe->loads().size(), 1u);
-}
-
 TEST_F(LocationTest, aLocationWithoutFolderIsReadByItsName) {
     writeLocations(dataFolder.path(), {{"Nowhere", ""}, {"Fitzroy", "FITZ\\"}});
     TfrmMain& frmMain = start();
@@ -337,17 +221,6 @@ TEST_F(LocationTest, aLocationWithoutFolderIsReadByItsName) {
     choose(*frmMain.comboLocations(), 0);
     EXPECT_EQ(frmMain.session().selection().locationFolder(), "Nowhere");
     EXPECT_EQ(frmMain.session().tables().dbTovan.DataPath(), "Nowhere");
-}
-
-TEST_F(LocationTest, anEmptyLocationListMeansSingleFolderMode) {
-    writeLocations(dataFolder.path(), {});
-    const TfrmMain& frmMain = start();
-
-    EXPECT_FALSE(frmMain.session().selection().isMarrowby());
-    EXPECT_TRUE(frmMain.comboLocations()->isHidden());
-    EXPECT_EQ(status(frmMain), QStringList({"Session No. 1", "1 records", ""}));
-    ASSERT_EQ(probe->loads().size(), 1u);
-    EXPECT_TRUE(probe->loads().front().locationControlsHidden);
 }
 
 TEST_F(LocationTest, anUnreadableLocationListLeavesSingleFolderModeWithNothingLoaded) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QSignalSpy>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DbError.h"
@@ -80,10 +82,10 @@ TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {
          1,
          2,
          ""},
-        {"upper-cased order, leading blank",
-         {"btn00003.dbf", "BTN 0012.DBF"},
-         {"12", "3"},
-         "btn00003.dbf",
+        {"upper-cased order, leading blank, hexadecimal",
+         {"BTN00010.DBF", "btn00003.dbf", "BTN 0012.DBF", "BTN$001F.DBF"},
+         {"12", "31", "3", "10"},
+         "BTN00010.DBF",
          1,
          2,
          ""},
@@ -107,6 +109,7 @@ TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {
         }
         LogSession fresh;
         QSignalSpy freshLoads(&fresh, &LogSession::loadStarted);
+        QSignalSpy freshLoaded(&fresh, &LogSession::loaded);
         std::string error;
         try {
             fresh.start();
@@ -118,9 +121,12 @@ TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {
         EXPECT_EQ(shownTexts(selection), test.listed);
         EXPECT_EQ(selection.chosenSession(), test.chosen);
         EXPECT_EQ(freshLoads.count(), test.loads);
+        // Without a load the status texts stay as they were.
+        EXPECT_EQ(freshLoaded.count(), test.loads);
         EXPECT_EQ(selection.recordCount(), test.records);
         EXPECT_FALSE(selection.isMarrowby());
-        EXPECT_EQ(fresh.tables().vtblEMP.isActive(), test.loads > 0);
+        // The employee file's one row and the two fixed employees, or a closed table.
+        EXPECT_EQ(fresh.tables().vtblEMP.RecordCount(), test.loads > 0 ? 3u : 0u);
     }
     std::filesystem::current_path(dataFolder.path());
 }
@@ -141,12 +147,37 @@ TEST_F(LogSessionTest, aFailedSessionIsNotRetriedUntilAnotherIsChosen) {
     session.loadSession("BTN00001.DBF");
     EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
     EXPECT_EQ(session.selection().recordCount(), 3u);
+    // The session in view chosen again: no load.
+    session.loadSession("BTN00001.DBF");
+    EXPECT_EQ(loads.count(), 2);
     EXPECT_THROW(session.loadSession("BTN00002.DBF"), DbError);
     // The previous session's rows stay in view.
     EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
     EXPECT_EQ(session.selection().recordCount(), 3u);
     EXPECT_EQ(loads.count(), 3);
     EXPECT_EQ(loadEnds.count(), 3);
+}
+
+// The employee table fails before the session file is named: choosing that session again
+// tries again.
+TEST_F(LogSessionTest, aMissingEmployeeTableFailsEveryLoadWithoutNamingTheSession) {
+    writeSession(dataFolder / "BTN00001.DBF", presses(2));
+    writeSession(dataFolder / "BTN00002.DBF", presses(2));
+    const std::string missing = "Table, file or directory does not exist.\rFile: .\\EMPLOYEE.DBF";
+
+    EXPECT_EQ(start(), missing);
+    EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00001");
+    EXPECT_EQ(loaded.count(), 0);
+    try {
+        session.loadSession("BTN00002.DBF");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.what(), missing);
+    }
+    EXPECT_EQ(loads.count(), 2);
+    EXPECT_EQ(loadEnds.count(), 2);
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(session.selection().recordCount(), 0u);
 }
 
 TEST_F(LogSessionTest, anotherLocationLoadsTheSameFileNameAgainAndTheSameLocationNothing) {
@@ -170,11 +201,65 @@ TEST_F(LogSessionTest, anotherLocationLoadsTheSameFileNameAgainAndTheSameLocatio
     EXPECT_EQ(selection.recordCount(), 2u);
 
     session.selectLocation("FITZ\\");
+    EXPECT_EQ(selection.locationFolder(), "FITZ\\");
+    EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00102.DBF");
     EXPECT_EQ(selection.recordCount(), 6u);
     EXPECT_FALSE(selection.isDifferentLocation());
     session.selectLocation("FITZ\\");
     session.loadSession("BTN00102.DBF");
     EXPECT_EQ(loads.count(), 2);
+}
+
+TEST_F(LogSessionTest, anEmptyLocationListMeansTheWorkingDirectorysSessions) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    writeSession(dataFolder / "BTN00001.DBF", presses(1));
+    writeLocations(dataFolder.path(), {});
+    QSignalSpy listed(&session, &LogSession::locationsListed);
+
+    EXPECT_EQ(start(), "");
+    EXPECT_FALSE(session.selection().isMarrowby());
+    EXPECT_EQ(listed.count(), 0);  // the location controls stay hidden
+    EXPECT_EQ(session.selection().chosenSession(), "BTN00001.DBF");
+    EXPECT_EQ(session.selection().recordCount(), 1u);
+}
+
+// A folder that cannot be listed is no folder without sessions: the error says which and why.
+TEST_F(LogSessionTest, aLocationFolderThatCannotBeListedFailsAndLoadsNothing) {
+    writeEmployees(folder("NORTH") / "EMPLOYEE.DBF");
+    writeSession(folder("NORTH") / "BTN00101.DBF", presses(2));
+    std::filesystem::create_symlink("LOOP", dataFolder / "LOOP");
+    const auto locked = folder("LOCKED");
+    writeSession(locked / "BTN00001.DBF", presses(1));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    writeLocations(dataFolder.path(),
+                   {{"Northcote", "NORTH\\"}, {"Loop", "LOOP\\"}, {"Locked", "LOCKED\\"}});
+    ASSERT_EQ(start(), "");
+    QSignalSpy listed(&session, &LogSession::sessionsListed);
+
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"LOOP\\", "Cannot list the folder LOOP\\: Too many levels of symbolic links"}};
+    // Root reads any folder.
+    if (::geteuid() != 0) {
+        cases.emplace_back("LOCKED\\", "Cannot list the folder LOCKED\\: Permission denied");
+    }
+    for (const auto& [location, message] : cases) {
+        SCOPED_TRACE(location);
+        try {
+            session.selectLocation(location);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_EQ(session.selection().locationFolder(), location);
+        EXPECT_TRUE(session.selection().sessions().empty());
+        EXPECT_EQ(session.selection().chosenSession(), "");
+        EXPECT_EQ(session.selection().recordCount(), 0u);
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    // The emptied list is announced, also when its listing fails.
+    EXPECT_EQ(listed.count(), static_cast<int>(cases.size()));
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(loaded.count(), 1);
 }
 
 TEST_F(LogSessionTest, reloadKeepsThePlaceOnlyForTheSessionInView) {
@@ -201,6 +286,14 @@ TEST_F(LogSessionTest, reloadKeepsThePlaceOnlyForTheSessionInView) {
     EXPECT_EQ(aboutToChange.count(), 2);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(loadEnds.count(), loads.count());
+}
+
+TEST_F(LogSessionTest, reloadWithNoSessionListedDoesNothing) {
+    ASSERT_EQ(start(), "");
+    EXPECT_NO_THROW(session.reload(""));
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(aboutToChange.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
@@ -248,6 +341,32 @@ TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
     EXPECT_FALSE(session.isFollowWanted());
     EXPECT_EQ(changed.count(), aboutToChange.count());
     EXPECT_EQ(session.selection().recordCount(), 7u);
+}
+
+// Only the row that was last before is the same in both files: an append would show the
+// rows of the two files mixed.
+TEST_F(LogSessionTest, followReadsALongerFileRenamedOverTheSessionAgainWhole) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    const PosSession pos(dataFolder / "BTN00001.DBF", presses(300));
+    ASSERT_EQ(start(), "");
+    session.setFollowWanted(true);
+    std::vector<testing::PressRecord> replacement = presses(320);
+    for (std::size_t row = 0; row + 1 < 300; ++row) {
+        replacement[row].prompt = "Replaced";
+    }
+    writeSession(dataFolder / "NEW.DBF", replacement);
+    std::filesystem::rename(dataFolder / "NEW.DBF", dataFolder / "BTN00001.DBF");
+
+    session.followRound();
+
+    EXPECT_EQ(loads.count(), 2);
+    EXPECT_TRUE(session.isFollowing());
+    const WorkingTable& rows = session.tables().vtblBTN;
+    ASSERT_EQ(rows.RecordCount(), 320u);
+    const Column& prompts = rows.column(rows.fieldIndex("BTN_PROMPT"));
+    for (std::size_t row = 0; row < 320; ++row) {
+        ASSERT_EQ(prompts.value(row).AsString(), replacement[row].prompt) << row;
+    }
 }
 
 TEST_F(LogSessionTest, printCopiesTheVisibleDataRowsAndGivesTheFilterLine) {
