@@ -73,6 +73,7 @@ std::optional<int> minuteOfDayOf(std::string_view time) {
 
 void ActivityCounter::readTimes(const BoundColumns& columns) {
     minutes_.clear();
+    slotOfRecord_.clear();
     baseDay_.reset();
     earliest_ = INT32_MAX;
     latest_ = INT32_MIN;
@@ -226,9 +227,59 @@ std::optional<std::size_t> ActivityCounter::slotOf(std::uint32_t record) {
     return static_cast<std::size_t>(slot);
 }
 
+void ActivityCounter::cacheSlots(const Axis& layout) {
+    const bool sameAxis = layout.slotMinutes == cachedAxis_.slotMinutes &&
+                          layout.firstSlotStart == cachedAxis_.firstSlotStart &&
+                          layout.slotCount == cachedAxis_.slotCount;
+    std::size_t from = sameAxis ? std::min(slotOfRecord_.size(), minutes_.size()) : 0;
+    cachedAxis_ = layout;
+    slotOfRecord_.resize(minutes_.size());
+    for (; from < minutes_.size(); ++from) {
+        const std::int32_t minute = minutes_[from];
+        const std::int64_t slot = (minute - layout.firstSlotStart) / layout.slotMinutes;
+        slotOfRecord_[from] =
+            minute == kNoTime ? kNoTimeSlot
+            : minute < layout.firstSlotStart || slot >= static_cast<std::int64_t>(layout.slotCount)
+                ? kOutsideSlot
+                : static_cast<std::uint16_t>(slot);
+    }
+}
+
+template <typename Visit>
+void ActivityCounter::forEachCharted(std::span<const std::uint32_t> records, Visit&& visit) const {
+    // One loop per kind of split column, so that the loop itself does not branch on it.
+    const auto run = [&](auto keyOfRecord) {
+        for (const std::uint32_t record : records) {
+            const std::uint16_t slot = slotOfRecord_[record];
+            if (slot < kOutsideSlot) {
+                visit(slot, keyOfRecord(record));
+            }
+        }
+    };
+    if (split_ == nullptr) {
+        run([](std::uint32_t) { return std::size_t{0}; });
+    } else if (split_->kind() == FieldKind::SmallInt) {
+        const auto& values = split_->smallInts();
+        const auto& nulls = split_->nullWords();
+        run([&values, &nulls](std::uint32_t record) {
+            return ((nulls[record >> 6] >> (record & 63)) & 1u) != 0
+                       ? std::size_t{65536}
+                       : static_cast<std::size_t>(values[record] + 32768);
+        });
+    } else {
+        const auto& codes = split_->textCodes();
+        const std::size_t nullKey = keySpace();
+        run([&codes, nullKey](std::uint32_t record) {
+            const std::uint32_t code = codes[record];
+            return code == Column::kNullCode ? nullKey : std::size_t{code};
+        });
+    }
+}
+
 void ActivityCounter::count(const BoundColumns& columns, std::span<const std::uint32_t> records) {
     bindKeys(columns);
     const Axis layout = axis();
+    cacheSlots(layout);
     counts_ = {};
     counts_.baseDay = baseDay_.value_or(Date{});
     counts_.firstSlotStart = layout.firstSlotStart;
@@ -236,22 +287,19 @@ void ActivityCounter::count(const BoundColumns& columns, std::span<const std::ui
     counts_.slotCount = layout.slotCount;
     counts_.splitColumn = split_ == nullptr ? -1 : splitColumn_;
 
-    // First the slot and key of each record, with the keys' totals; then the largest keys
-    // get columns and the slots are counted per column.
+    // Two passes: the keys' totals, which name the largest keys; then the slots per key's
+    // column. Each slot and key is a look-up, so both cost little more than reading them.
     keyTotals_.assign(keySpace() + 1, 0);
-    std::vector<std::uint32_t> slotAndKey;
-    std::vector<std::uint32_t> charted;
-    slotAndKey.reserve(records.size());
-    charted.reserve(records.size());
-    for (const std::uint32_t record : records) {
-        const std::optional<std::size_t> slot = slotOf(record);
-        if (!slot) {
-            continue;
-        }
-        const std::size_t key = keyOf(record);
+    std::uint64_t charted = 0;
+    forEachCharted(records, [this, &charted](std::size_t, std::size_t key) {
         ++keyTotals_[key];
-        charted.push_back(static_cast<std::uint32_t>(*slot));
-        slotAndKey.push_back(static_cast<std::uint32_t>(key));
+        ++charted;
+    });
+    if (charted < records.size()) {
+        for (const std::uint32_t record : records) {
+            counts_.withoutTime += slotOfRecord_[record] == kNoTimeSlot ? 1 : 0;
+            counts_.outside += slotOfRecord_[record] == kOutsideSlot ? 1 : 0;
+        }
     }
 
     namedKeys_.clear();
@@ -273,26 +321,27 @@ void ActivityCounter::count(const BoundColumns& columns, std::span<const std::ui
         std::sort(namedKeys_.begin(), namedKeys_.end(), byTotal);
     }
     if (split_ == nullptr && namedKeys_.empty()) {
-        namedKeys_.push_back(keySpace());
+        namedKeys_.push_back(0);
     }
     keyColumn_.assign(keyTotals_.size(), static_cast<std::uint32_t>(namedKeys_.size()));
+    std::uint64_t namedTotal = 0;
     for (std::size_t i = 0; i < namedKeys_.size(); ++i) {
         keyColumn_[namedKeys_[i]] = static_cast<std::uint32_t>(i);
         counts_.keys.push_back(keyAt(namedKeys_[i]));
+        namedTotal += keyTotals_[namedKeys_[i]];
     }
     if (split_ == nullptr) {
         counts_.keys.front().text = QStringLiteral("Presses");
     }
+    counts_.otherTotal = charted - namedTotal;
 
     const std::size_t width = counts_.columns();
     counts_.counts.assign(counts_.slotCount * width, 0);
-    std::uint64_t namedTotal = 0;
-    for (std::size_t i = 0; i < charted.size(); ++i) {
-        const std::uint32_t column = keyColumn_[slotAndKey[i]];
-        ++counts_.counts[charted[i] * width + column];
-        namedTotal += column < namedKeys_.size() ? 1 : 0;
-    }
-    counts_.otherTotal = charted.size() - namedTotal;
+    std::uint32_t* cells = counts_.counts.data();
+    const std::uint32_t* columnOfKey = keyColumn_.data();
+    forEachCharted(records, [cells, columnOfKey, width](std::size_t slot, std::size_t key) {
+        ++cells[slot * width + columnOfKey[key]];
+    });
 }
 
 bool ActivityCounter::add(const BoundColumns& columns, std::span<const std::uint32_t> records) {

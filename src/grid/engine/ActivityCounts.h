@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -101,6 +102,9 @@ public:
 
 private:
     static constexpr std::int32_t kNoTime = INT32_MIN;
+    static constexpr std::uint16_t kNoTimeSlot = 0xFFFF;
+    static constexpr std::uint16_t kOutsideSlot = 0xFFFE;
+    static_assert(kMaxActivitySlots < kOutsideSlot);
 
     struct Axis {
         std::int64_t firstSlotStart = 0;
@@ -108,6 +112,11 @@ private:
         std::size_t slotCount = 0;
     };
     Axis axis() const;
+    // Each record's slot on the axis, or kNoTimeSlot or kOutsideSlot, read once per axis.
+    void cacheSlots(const Axis& layout);
+    // visit(slot, key index) for each of the records that has a slot.
+    template <typename Visit>
+    void forEachCharted(std::span<const std::uint32_t> records, Visit&& visit) const;
     void readTimesFrom(const BoundColumns& columns, std::size_t from);
     // The key index of a record's split value; keySpace() for no split.
     std::size_t keyOf(std::size_t record) const;
@@ -124,6 +133,8 @@ private:
     std::vector<std::int32_t> minutes_;
     std::int32_t earliest_ = INT32_MAX;
     std::int32_t latest_ = INT32_MIN;
+    std::vector<std::uint16_t> slotOfRecord_;
+    Axis cachedAxis_{0, 0, 0};
 
     const Column* split_ = nullptr;
     std::vector<std::uint64_t> keyTotals_;
