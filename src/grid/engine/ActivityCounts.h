@@ -40,8 +40,8 @@ struct ActivityCounts {
     std::size_t slotCount = 0;
     // -1 for no split; otherwise the grid column the bars are stacked by.
     int splitColumn = -1;
-    // The largest keys, most presses first (ties in the order of their values), at most
-    // kActivityNamedKeys; with no split, one key standing for every press.
+    // The largest keys, most presses first (ties: texts as they first came, numbers by value), at
+    // most kActivityNamedKeys; with no split, one key standing for every press.
     std::vector<ActivityKey> keys;
     // The presses of all other keys, per slot counted in the last column.
     std::uint64_t otherTotal = 0;
