@@ -142,17 +142,26 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
     const double line = metrics.height();
     ActivityChartLayout result;
 
-    double legendWidth = 0;
+    // The legend at the right, in as many columns as the height needs.
+    double entryWidth = 0;
     for (std::size_t i = 0; i < legendEntries(); ++i) {
-        legendWidth = std::max(legendWidth, metrics.horizontalAdvance(legendText(i)));
+        entryWidth = std::max(entryWidth, metrics.horizontalAdvance(legendText(i)));
     }
-    if (legendWidth > 0) {
-        legendWidth = std::min(legendWidth + line * 1.6, area.width() * 0.4);
-        const double top = area.top() + line * 0.5;
+    double legendWidth = 0;
+    if (entryWidth > 0) {
+        const double entryHeight = line + 2;
+        const auto perColumn = static_cast<std::size_t>(
+            std::max(1.0, std::floor((area.height() - line * 0.5) / entryHeight)));
+        const std::size_t legendColumns = (legendEntries() + perColumn - 1) / perColumn;
+        entryWidth = std::min(entryWidth + line * 1.6,
+                              area.width() * 0.45 / static_cast<double>(legendColumns));
+        legendWidth = entryWidth * static_cast<double>(legendColumns);
         for (std::size_t i = 0; i < legendEntries(); ++i) {
-            result.legend.emplace_back(area.right() - legendWidth,
-                                       top + static_cast<double>(i) * (line + 2), legendWidth,
-                                       line + 2);
+            const double column = static_cast<double>(i / perColumn);
+            const double row = static_cast<double>(i % perColumn);
+            result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
+                                       area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
+                                       entryHeight);
         }
     }
 
