@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <fstream>
 #include <sstream>
 
+#include "ActivityChartPainter.h"
 #include "SessionFixture.h"
 
 namespace clavix {
@@ -96,6 +98,28 @@ TEST_F(ActivityCommandTest, aFolderWithoutSessionsGivesTheHeaderAlone) {
     std::filesystem::remove(folder / "BTN00001.DBF");
     EXPECT_EQ(activity({}), "slot start,key,presses\r\n");
     EXPECT_NE(notes.str(), "");
+}
+
+TEST_F(ActivityCommandTest, drawsTheChartAsAPicture) {
+    const std::string picture = (folder / "activity.png").string();
+    const std::string csv = activity({.splitCaption = "Station", .pngFile = picture});
+    EXPECT_EQ(csv, activity({.splitCaption = "Station"}));
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(1000, 360));
+    // Bars of both stations, the largest key's colour first.
+    int largest = 0;
+    int second = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            largest += image.pixelColor(x, y) == keyColour(0, 2) ? 1 : 0;
+            second += image.pixelColor(x, y) == keyColour(1, 2) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(largest, 500);
+    EXPECT_GT(second, 500);
+
+    EXPECT_THROW(activity({.pngFile = (folder / "no-such-folder" / "a.png").string()}),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+#include "FilterCriteria.h"
+
 namespace clavix {
 
 namespace {
@@ -34,18 +36,16 @@ QString pressesText(std::uint64_t presses) {
                         : tr("%1 presses").arg(QLocale().toString(qulonglong{presses}));
 }
 
-// A scale's top: the next of 1, 2 and 5 times a power of ten at or above the most presses.
-double scaleTop(std::uint64_t most) {
-    double step = 1;
-    while (step * 5 < static_cast<double>(most)) {
-        step *= 10;
-    }
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (step * factor >= static_cast<double>(most)) {
-            return std::max(1.0, step * factor);
+// A scale's step: the least of 1, 2 and 5 times a power of ten that counts up to the most
+// presses in at most five steps.
+std::uint64_t scaleStep(std::uint64_t most) {
+    for (std::uint64_t power = 1;; power *= 10) {
+        for (const std::uint64_t factor : {1, 2, 5}) {
+            if (power * factor * 5 >= most) {
+                return power * factor;
+            }
         }
     }
-    return step * 10;
 }
 
 // How many minutes apart the axis labels stand: a round span that leaves room for each.
@@ -132,7 +132,11 @@ std::size_t ActivityChartPainter::legendEntries() const {
 
 QString ActivityChartPainter::legendText(std::size_t column) const {
     const bool other = column >= counts_.keys.size();
-    const QString key = other ? tr("Other") : counts_.keys[column].text;
+    QString key = other ? tr("Other") : counts_.keys[column].text;
+    // A number alone says nothing in a legend: "Station 3".
+    if (!other && counts_.keys[column].value.isSmallInt()) {
+        key = columnCaption(counts_.splitColumn) + QLatin1Char(' ') + key;
+    }
     const std::uint64_t total = other ? counts_.otherTotal : counts_.keys[column].total;
     return key + QStringLiteral(" (") + QLocale().toString(qulonglong{total}) + QLatin1Char(')');
 }
@@ -169,7 +173,9 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
     for (std::size_t slot = 0; slot < counts_.slotCount; ++slot) {
         most = std::max(most, counts_.slotTotal(slot));
     }
-    result.scaleMax = scaleTop(most);
+    result.scaleStep = static_cast<double>(scaleStep(most));
+    result.scaleMax =
+        result.scaleStep * std::max(1.0, std::ceil(static_cast<double>(most) / result.scaleStep));
     const double scaleWidth =
         metrics.horizontalAdvance(QLocale().toString(result.scaleMax, 'f', 0)) + line * 0.6;
     result.plot = QRectF(area.left() + scaleWidth, area.top() + line * 0.5,
@@ -206,17 +212,15 @@ void ActivityChartPainter::paint(
         return;
     }
 
-    // The scale: four steps from 0 to its top.
+    // The scale: whole steps from 0 to its top.
     const QRectF& plot = layout.plot;
-    for (int step = 0; step <= 4; ++step) {
-        const double y = plot.bottom() - plot.height() * step / 4.0;
+    for (double value = 0; value <= layout.scaleMax; value += layout.scaleStep) {
+        const double y = plot.bottom() - plot.height() * value / layout.scaleMax;
         painter.setPen(rule);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(text);
-        const QString label = QLocale().toString(layout.scaleMax * step / 4.0, 'f',
-                                                 std::fmod(layout.scaleMax, 4.0) == 0 ? 0 : 1);
         painter.drawText(QRectF(0, y - metrics.height() / 2, plot.left() - 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
+                         Qt::AlignRight | Qt::AlignVCenter, QLocale().toString(value, 'f', 0));
     }
 
     if (selected) {

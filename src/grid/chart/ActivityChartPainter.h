@@ -22,6 +22,7 @@ struct ActivityChartLayout {
     std::vector<QRectF> bars;    // per slot: its column, from the plot's top to its bottom
     std::vector<QRectF> legend;  // per key column (keys, then "Other" when there is any)
     double scaleMax = 0;         // the presses the plot's top stands for
+    double scaleStep = 1;        // the presses between two lines of the scale
 
     // The slot whose column holds the x coordinate (nearest at the ends), or nothing
     // without slots.
