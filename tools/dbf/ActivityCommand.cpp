@@ -31,7 +31,7 @@ std::optional<int> minutesOf(const std::string& text) {
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
 std::string csvField(const QString& text) {
-    const std::string utf8 = text.toStdString();
+    std::string utf8 = text.toStdString();
     if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
         return utf8;
     }

@@ -16,7 +16,7 @@ namespace clavix {
 
 namespace {
 
-constexpr std::int64_t kMinutesPerDay = 24 * 60;
+constexpr std::int64_t kMinutesPerDay = std::int64_t{24} * 60;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("clavix::ActivityChart", text);
@@ -52,8 +52,8 @@ std::uint64_t scaleStep(std::uint64_t most) {
 std::int64_t labelSpacing(int slotMinutes, double slotWidth, double labelWidth) {
     constexpr std::array<std::int64_t, 11> spans{5, 10, 15, 30, 60, 120, 180, 240, 360, 720, 1440};
     for (const std::int64_t span : spans) {
-        if (span % slotMinutes == 0 &&
-            slotWidth * static_cast<double>(span / slotMinutes) >= labelWidth) {
+        const std::int64_t slotsApart = span / slotMinutes;
+        if (span % slotMinutes == 0 && slotWidth * static_cast<double>(slotsApart) >= labelWidth) {
             return span;
         }
     }
@@ -120,8 +120,8 @@ QColor keyColour(std::size_t column, std::size_t keyCount) {
     return QColor(colours[column]);
 }
 
-ActivityChartPainter::ActivityChartPainter(const ActivityCounts& counts, QFont font)
-    : counts_(counts), font_(std::move(font)) {}
+ActivityChartPainter::ActivityChartPainter(const ActivityCounts& counts, const QFont& font)
+    : counts_(counts), font_(font) {}
 
 std::size_t ActivityChartPainter::legendEntries() const {
     if (counts_.splitColumn < 0) {
@@ -161,8 +161,9 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
                               area.width() * 0.45 / static_cast<double>(legendColumns));
         legendWidth = entryWidth * static_cast<double>(legendColumns);
         for (std::size_t i = 0; i < legendEntries(); ++i) {
-            const double column = static_cast<double>(i / perColumn);
-            const double row = static_cast<double>(i % perColumn);
+            const std::size_t legendColumn = i / perColumn;
+            const auto column = static_cast<double>(legendColumn);
+            const auto row = static_cast<double>(i - legendColumn * perColumn);
             result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
                                        area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
                                        entryHeight);

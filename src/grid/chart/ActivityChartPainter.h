@@ -45,7 +45,7 @@ QColor keyColour(std::size_t column, std::size_t keyCount);
 // support tool's picture both paint through it, so they cannot differ.
 class ActivityChartPainter {
 public:
-    ActivityChartPainter(const ActivityCounts& counts, QFont font);
+    ActivityChartPainter(const ActivityCounts& counts, const QFont& font);
 
     ActivityChartLayout layout(const QRectF& area) const;
     // selected: a range of slots to mark (first, last), as a drag shows it.

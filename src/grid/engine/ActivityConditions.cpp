@@ -8,7 +8,7 @@ namespace clavix {
 
 namespace {
 
-constexpr std::int64_t kMinutesPerDay = 24 * 60;
+constexpr std::int64_t kMinutesPerDay = std::int64_t{24} * 60;
 
 std::int64_t minuteOfDay(std::int64_t minutes) {
     return ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;

@@ -305,7 +305,8 @@ void ActivityChart::filterPicked() {
     if (!picked_) {
         return;
     }
-    const auto [first, last] = *picked_;
+    const std::size_t first = picked_->first;
+    const std::size_t last = picked_->second;
     runHandler([this, first, last] { tracker_.filterSlots(first, last); });
 }
 
