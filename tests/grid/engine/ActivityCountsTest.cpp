@@ -203,6 +203,18 @@ TEST(ActivityCounts, countsNothingWhileInactiveAndCatchesUpWhenActivated) {
     EXPECT_EQ(chart.tracker.counts().chartedTotal(), 5u);
 }
 
+TEST(ActivityCounts, aClosedOrRefilledTableIsCountedAnew) {
+    Chart chart(tradingDay());
+    chart.table->Close();
+    EXPECT_EQ(chart.tracker.counts().slotCount, 0u);
+    EXPECT_EQ(chart.tracker.counts().chartedTotal(), 0u);
+    chart.table->Open();
+    append(*chart.table, at(day(2026, 4, 1), "09:00:00"));
+    EXPECT_EQ(chart.tracker.counts().baseDay, Date::fromYmd(2026, 4, 1));
+    EXPECT_EQ(chart.tracker.counts().firstSlotStart, 9 * 60);
+    EXPECT_EQ(chart.tracker.counts().chartedTotal(), 1u);
+}
+
 // Appends, one press at a time, must leave the counts a fresh count would give, whether they
 // extend the axis, bring a new key or overtake a named one.
 TEST(ActivityCounts, appendedPressesAddUpToAFreshCount) {
