@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
+#include "ActivityPane.h"
 #include "DisplayText.h"
 #include "ErrorBox.h"
 #include "LogGridEngine.h"
@@ -101,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     setTabOrder(comboLogFiles_, RzBitBtn1_);
     setTabOrder(RzBitBtn1_, comboLocations_);
     setTabOrder(comboLocations_, chkFollow_);
+    setTabOrder(chkFollow_, chkActivity_);
     session_->setParent(this);
     wireEvents();
     wireSession();
@@ -141,7 +144,12 @@ void TfrmMain::createPanel(QWidget* client) {
     chkFollow_ = new QCheckBox(tr("&Follow new rows"), RzPanel1_);
     chkFollow_->setObjectName(QStringLiteral("chkFollow"));
     chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
-    chkFollow_->setGeometry(536, 7, 150, 19);
+    chkFollow_->setGeometry(536, 7, 120, 19);
+
+    chkActivity_ = new QCheckBox(tr("&Activity"), RzPanel1_);
+    chkActivity_->setObjectName(QStringLiteral("chkActivity"));
+    chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
+    chkActivity_->setGeometry(660, 7, 72, 19);
 }
 
 void TfrmMain::createStatusBar() {
@@ -175,12 +183,39 @@ void TfrmMain::wireEvents() {
     connect(session_, &LogSession::mayHaveGrown, this,
             [this] { runHandler([this] { followSessionGrowth(); }); });
 
+    connect(chkActivity_, &QCheckBox::toggled, this,
+            [this](bool checked) { runHandler([&] { showActivity(checked); }); });
+    auto* activity = new QAction(tr("Activity"), this);
+    activity->setObjectName(QStringLiteral("actActivity"));
+    activity->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    addAction(activity);
+    connect(activity, &QAction::triggered, chkActivity_, &QCheckBox::toggle);
+
     auto* reload = new QAction(tr("Reload"), this);
     reload->setObjectName(QStringLiteral("actReload"));
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reload);
     connect(reload, &QAction::triggered, this, [this] { runHandler([this] { reloadSession(); }); });
     connect(gridBTNLog_, &LogGrid::reloadRequested, reload, &QAction::trigger);
+}
+
+void TfrmMain::showActivity(bool shown) {
+    if (shown && activityPane_ == nullptr) {
+        // Made when first wanted, so that the window stands as declared until then.
+        splitter_ = new QSplitter(Qt::Vertical, centralWidget());
+        splitter_->setObjectName(QStringLiteral("splitter"));
+        splitter_->setChildrenCollapsible(false);
+        delete centralWidget()->layout()->replaceWidget(gridBTNLog_, splitter_);
+        splitter_->addWidget(gridBTNLog_);
+        activityPane_ = new ActivityPane(session_->engine(), session_->tables().vtblBTN, splitter_);
+        splitter_->addWidget(activityPane_);
+        splitter_->show();
+        const int total = std::max(splitter_->height(), gridBTNLog_->height());
+        splitter_->setSizes({total - total / 3, total / 3});
+    }
+    if (activityPane_ != nullptr) {
+        activityPane_->setVisible(shown);
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

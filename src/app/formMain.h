@@ -12,10 +12,12 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStatusBar;
 
 namespace clavix {
 
+class ActivityPane;
 class PickList;
 class TfrmLoading;
 
@@ -65,6 +67,11 @@ public:
     PickList* comboLogFiles() const { return comboLogFiles_; }
     QPushButton* RzBitBtn1() const { return RzBitBtn1_; }  // the "Print" button
     QCheckBox* chkFollow() const { return chkFollow_; }    // "Follow new rows", off at start
+    // "Activity" (Ctrl+Shift+A), off at start: shows the activity pane below the grid, in a
+    // splitter; both are made when the pane is first shown (nothing before) and stay.
+    QCheckBox* chkActivity() const { return chkActivity_; }
+    ActivityPane* activityPane() const { return activityPane_; }
+    QSplitter* splitter() const { return splitter_; }
     QLabel* lblLocation() const { return lblLocation_; }
     PickList* comboLocations() const { return comboLocations_; }
     QStatusBar* RzStatusBar1() const { return RzStatusBar1_; }  // the three panes
@@ -81,6 +88,7 @@ private:
     void wireEvents();
     void wireSession();
     void centreInWorkArea();
+    void showActivity(bool shown);
 
     void LoadSession();
     void showLocations();
@@ -106,6 +114,9 @@ private:
     PickList* comboLogFiles_ = nullptr;
     QPushButton* RzBitBtn1_ = nullptr;
     QCheckBox* chkFollow_ = nullptr;
+    QCheckBox* chkActivity_ = nullptr;
+    ActivityPane* activityPane_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     PickList* comboLocations_ = nullptr;
     QStatusBar* RzStatusBar1_ = nullptr;

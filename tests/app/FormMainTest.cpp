@@ -138,7 +138,8 @@ TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
                                                   frmMain.comboLogFiles(),
                                                   frmMain.RzBitBtn1(),
                                                   frmMain.comboLocations(),
-                                                  frmMain.chkFollow()};
+                                                  frmMain.chkFollow(),
+                                                  frmMain.chkActivity()};
     EXPECT_EQ(tabOrder(frmMain), expected);
 }
 

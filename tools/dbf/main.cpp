@@ -8,6 +8,7 @@
 #include "ClavixVersion.h"
 #include "DbfCommands.h"
 #ifdef CLAVIX_DBF_REPORT
+#include "ActivityCommand.h"
 #include "ReportCommand.h"
 #endif
 #ifdef CLAVIX_DBF_ROWS
@@ -31,6 +32,11 @@ constexpr const char* kUsage =
     "                             the viewer's printed report of that load as a PDF,\n"
     "                             filtered by a filter file and grouped by the grid\n"
     "                             columns captioned CAPTION\n"
+    "  clavix-dbf activity FOLDER [--session FILE] [--filter FILTER] [--slot MIN]\n"
+    "                      [--by CAPTION] [--png OUT.png]\n"
+    "                             the viewer's activity chart as CSV: presses per time slot\n"
+    "                             (5, 15, 30 or 60 minutes), split by the grid column\n"
+    "                             captioned CAPTION; --png also draws the chart\n"
 #endif
 #ifdef CLAVIX_DBF_ROWS
     "  clavix-dbf rows FOLDER [--session FILE] [--filter FILTER] [--group CAPTION]...\n"
@@ -114,6 +120,10 @@ int run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "report") {
         const auto request = clavix::parseReportRequest(args);
         return request ? clavix::runReportCommand(*request) : usageError();
+    }
+    if (!args.empty() && args[0] == "activity") {
+        const auto request = clavix::parseActivityRequest(args);
+        return request ? clavix::runActivityCommand(*request) : usageError();
     }
 #endif
 #ifdef CLAVIX_DBF_ROWS

@@ -124,6 +124,8 @@ public:
     int visibleRowOfRecord(std::size_t record) const;
     // The records that pass the filter, hidden in collapsed groups or not.
     std::size_t passingRecordCount() const { return rows_.order().size(); }
+    // Their record numbers, in display order.
+    const std::vector<std::uint32_t>& passingRecords() const { return rows_.order(); }
 
     // ---- Incremental search -------------------------------------------------------------
     // Rows are visible rows; -1 for "no focused row". Each call that finds a record gives

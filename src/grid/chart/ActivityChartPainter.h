@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ActivityCounts.h"
+
+class QPainter;
+
+namespace clavix {
+
+// Where the parts of an activity chart stand in the area it was laid out in.
+struct ActivityChartLayout {
+    QRectF plot;                 // the bars' area, below the axis labels' strip
+    std::vector<QRectF> bars;    // per slot: its column, from the plot's top to its bottom
+    std::vector<QRectF> legend;  // per key column (keys, then "Other" when there is any)
+    double scaleMax = 0;         // the presses the plot's top stands for
+    double scaleStep = 1;        // the presses between two lines of the scale
+
+    // The slot whose column holds the x coordinate (nearest at the ends), or nothing
+    // without slots.
+    std::optional<std::size_t> slotAtX(double x) const;
+    // The legend entry at a point: a key column's index.
+    std::optional<std::size_t> legendAt(QPointF point) const;
+};
+
+// "11:00–11:15" in the locale's short time format.
+QString slotRangeText(const ActivityCounts& counts, std::size_t slot);
+// "11:00–11:15, 42 presses", what a screen reader says for a bar.
+QString barText(const ActivityCounts& counts, std::size_t slot);
+// The bar's tooltip: its range, its presses, and its keys with presses, largest first.
+QString barToolTip(const ActivityCounts& counts, std::size_t slot);
+// The colour of a key column: ten distinct colours, grey for "Other".
+QColor keyColour(std::size_t column, std::size_t keyCount);
+
+// Lays out and paints the chart: presses per slot as stacked bars over a time axis in the
+// locale's time format, a scale at the left and the legend at the right. The widget and the
+// support tool's picture both paint through it, so they cannot differ.
+class ActivityChartPainter {
+public:
+    ActivityChartPainter(const ActivityCounts& counts, const QFont& font);
+
+    ActivityChartLayout layout(const QRectF& area) const;
+    // selected: a range of slots to mark (first, last), as a drag shows it.
+    void paint(QPainter& painter, const ActivityChartLayout& layout,
+               std::optional<std::pair<std::size_t, std::size_t>> selected = {}) const;
+
+private:
+    std::size_t legendEntries() const;
+    QString legendText(std::size_t column) const;
+
+    const ActivityCounts& counts_;
+    QFont font_;
+};
+
+// The chart on a white picture of the given size, headed by a title line (the session, the
+// filter), as clavix-dbf --png writes it.
+QImage activityChartImage(const ActivityCounts& counts, const QString& title, QSize size);
+
+}  // namespace clavix

@@ -1,0 +1,54 @@
+#include "ActivityConditions.h"
+
+#include <algorithm>
+
+#include "GridColumns.h"
+
+namespace clavix {
+
+namespace {
+
+constexpr std::int64_t kMinutesPerDay = std::int64_t{24} * 60;
+
+std::int64_t minuteOfDay(std::int64_t minutes) {
+    return ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+}
+
+// Stored times read "HH:MM:SS"; "HH:MM" sorts before every second of its minute and
+// "HH:MM:59" after them, so the bounds hold a time with or without its seconds.
+FilterCondition between(std::int64_t startOfDay, std::int64_t lastMinuteOfDay) {
+    const std::string low = clockText(startOfDay).toStdString();
+    const std::string high = clockText(lastMinuteOfDay).toStdString() + ":59";
+    return FilterCondition::between(kTime, Value::text(low), Value::text(high));
+}
+
+}  // namespace
+
+QString clockText(std::int64_t minutes) {
+    const std::int64_t ofDay = minuteOfDay(minutes);
+    return QStringLiteral("%1:%2")
+        .arg(ofDay / 60, 2, 10, QLatin1Char('0'))
+        .arg(ofDay % 60, 2, 10, QLatin1Char('0'));
+}
+
+FilterGroup timeRangeConditions(const ActivityCounts& counts, std::size_t first, std::size_t last) {
+    const std::int64_t start = counts.slotStart(std::min(first, last));
+    const std::int64_t end = counts.slotStart(std::max(first, last)) + counts.slotMinutes;
+    FilterGroup group;
+    if (end - start >= kMinutesPerDay) {
+        group.children.emplace_back(between(0, kMinutesPerDay - 1));
+        return group;
+    }
+    const std::int64_t startOfDay = minuteOfDay(start);
+    const std::int64_t lastOfDay = minuteOfDay(end - 1);
+    if (startOfDay <= lastOfDay) {
+        group.children.emplace_back(between(startOfDay, lastOfDay));
+        return group;
+    }
+    group.op = GroupOperator::Or;
+    group.children.emplace_back(between(startOfDay, kMinutesPerDay - 1));
+    group.children.emplace_back(between(0, lastOfDay));
+    return group;
+}
+
+}  // namespace clavix

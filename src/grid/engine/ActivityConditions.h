@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+
+#include "ActivityCounts.h"
+#include "FilterCriteria.h"
+
+namespace clavix {
+
+// The conditions on the Time column that let through the presses of the slots first to last
+// (in either order): "Time between <start>;<end>", the end the last second before the range
+// ends, so that a slot's presses and only those pass. A range across midnight is an or group
+// of the evening's and the morning's part; a range of a whole day or more lets every time
+// through.
+FilterGroup timeRangeConditions(const ActivityCounts& counts, std::size_t first, std::size_t last);
+
+// "HH:MM" of a slot's start or end, minutes after the base day's midnight, on a 24-hour clock.
+QString clockText(std::int64_t minutes);
+
+}  // namespace clavix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "ActivityChartPainter.h"
+
+namespace clavix {
+
+class ActivityTracker;
+
+// The activity chart: the tracker's counts as stacked bars, painted by ActivityChartPainter.
+// A click on a bar, or a drag over several, filters the Time column to their slots; a click
+// on a legend entry filters its key. By keyboard, Left and Right pick a bar (Shift widens
+// the range) and Enter filters to it. Screen readers read it as a chart named "Activity"
+// whose children are the bars, each "11:00–11:15, 42 presses".
+class ActivityChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ActivityChart(ActivityTracker& tracker, QWidget* parent = nullptr);
+
+    const ActivityCounts& counts() const;
+    // Where the bars and legend entries stand now, in the widget's coordinates.
+    const ActivityChartLayout& chartLayout() const;
+    // The range picked by a drag or the keyboard, first and last slot; nothing when none.
+    std::optional<std::pair<std::size_t, std::size_t>> pickedRange() const { return picked_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void countsChanged();
+    void filterPicked();
+
+    ActivityTracker& tracker_;
+    mutable std::optional<ActivityChartLayout> layout_;
+    std::optional<std::pair<std::size_t, std::size_t>> picked_;
+    bool dragging_ = false;
+};
+
+}  // namespace clavix
