@@ -1,5 +1,5 @@
-// Scans split over threads give what one thread gives: the filter and incremental search,
-// over a session whose sizes do not divide evenly into the parts.
+// Scans split over threads give what one thread gives: the filter, incremental search and
+// the clipboard's text, over a session whose sizes do not divide evenly into the parts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +151,32 @@ TEST_F(ParallelScanTest, searchesLandOnTheSameRows) {
             found.push_back(engine.searchPrevious(last));
             return found;
         });
+    }
+}
+
+TEST_F(ParallelScanTest, clipboardTextIsTheSameWholeAndInSlices) {
+    engine.setGrouping({kStation});
+    engine.setExpanded(0, true);
+    engine.setExpanded(engine.visibleRowCount() - 1, true);
+    const std::vector<int> header{kButton, kDate, kOrderNo, kTransNo};
+    const std::vector<RowRange> selection{{engine.visibleRowCount() - 1, 2}, {0, 1}};
+    setParallelLimits({1, 1});
+    const QString whole = engine.clipboardText(header, selection);
+    ASSERT_EQ(whole.count(QLatin1String("\r\n")), engine.visibleRowCount());
+
+    const CopiedRows rows = engine.copiedRows(header, selection);
+    const BoundColumns columns(*table);
+    for (const ParallelLimits limits : {ParallelLimits{1, 1}, ParallelLimits{3, 1}}) {
+        setParallelLimits(limits);
+        for (const std::size_t slice : {std::size_t{1}, std::size_t{7}, rows.lineCount()}) {
+            SCOPED_TRACE(slice);
+            QString sliced = clipboardCaptionLine(header);
+            for (std::size_t first = 0; first < rows.lineCount(); first += slice) {
+                appendClipboardLines(sliced, columns, rows, first,
+                                     std::min(rows.lineCount(), first + slice));
+            }
+            EXPECT_EQ(sliced, whole);
+        }
     }
 }
 
