@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "DisplayText.h"
 #include "FilterCriteria.h"
@@ -107,8 +108,13 @@ CopiedRows::CopiedRows(const VisibleRows& rows, const std::vector<int>& grouping
         starts.push_back(starts.back() + static_cast<std::size_t>(range.last - range.first) + 1);
     }
     lines_.resize(starts.back());
-    std::vector<std::size_t> needed(partCountFor(lines_.size()), 0);
+    // Each part numbers its group lines from 0; they are renumbered once all parts are done.
+    const std::size_t parts = partCountFor(lines_.size());
+    std::vector<std::vector<GroupLine>> partGroups(parts);
+    std::vector<std::pair<std::size_t, std::size_t>> partLines(parts);
+    std::vector<std::size_t> needed(parts, 0);
     runInParts(lines_.size(), 1, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        partLines[part] = {begin, end};
         std::size_t range = static_cast<std::size_t>(
             std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin() - 1);
         std::size_t highest = 0;
@@ -118,20 +124,32 @@ CopiedRows::CopiedRows(const VisibleRows& rows, const std::vector<int>& grouping
             }
             const std::size_t row =
                 static_cast<std::size_t>(ranges[range].first) + (line - starts[range]);
-            std::uint64_t entry = 0;
+            std::uint32_t record = 0;
             if (rows.isDataRow(row)) {
-                entry = rows.recordAt(row);
+                record = static_cast<std::uint32_t>(rows.recordAt(row));
+                lines_[line] = record;
             } else {
                 const RecordGroup& group = rows.groups()[rows.groupAt(row)];
-                const auto column = static_cast<std::uint64_t>(grouping.at(group.level));
-                entry = ((column + 1) << 32) | rows.order()[group.begin];
+                record = rows.order()[group.begin];
+                lines_[line] = kGroupLine | static_cast<std::uint32_t>(partGroups[part].size());
+                partGroups[part].push_back({grouping.at(group.level), record});
             }
-            lines_[line] = entry;
-            highest = std::max<std::size_t>(highest, (entry & 0xFFFFFFFFu) + 1);
+            highest = std::max<std::size_t>(highest, std::size_t{record} + 1);
         }
         needed[part] = highest;
     });
-    recordsNeeded_ = needed.empty() ? 0 : *std::max_element(needed.begin(), needed.end());
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto offset = static_cast<std::uint32_t>(groupLines_.size());
+        if (offset > 0 && !partGroups[part].empty()) {
+            for (std::size_t line = partLines[part].first; line < partLines[part].second; ++line) {
+                if (isGroupLine(line)) {
+                    lines_[line] += offset;
+                }
+            }
+        }
+        groupLines_.insert(groupLines_.end(), partGroups[part].begin(), partGroups[part].end());
+    }
+    recordsNeeded_ = *std::max_element(needed.begin(), needed.end());
 }
 
 QString groupRowText(const BoundColumns& columns, int column, std::size_t record) {

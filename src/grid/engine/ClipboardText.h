@@ -34,15 +34,28 @@ public:
     // One more than the highest record a line shows; 0 without lines.
     std::size_t recordsNeeded() const { return recordsNeeded_; }
 
-    bool isGroupLine(std::size_t line) const { return (lines_[line] >> 32) != 0; }
-    std::size_t recordOf(std::size_t line) const { return lines_[line] & 0xFFFFFFFFu; }
+    bool isGroupLine(std::size_t line) const { return (lines_[line] & kGroupLine) != 0; }
+    std::size_t recordOf(std::size_t line) const {
+        return isGroupLine(line) ? groupLineOf(line).record : lines_[line];
+    }
     // The grouped column of a group line.
-    int columnOf(std::size_t line) const { return static_cast<int>(lines_[line] >> 32) - 1; }
+    int columnOf(std::size_t line) const { return groupLineOf(line).column; }
 
 private:
+    static constexpr std::uint32_t kGroupLine = 0x80000000u;
+    struct GroupLine {
+        int column = 0;
+        std::uint32_t record = 0;
+    };
+    const GroupLine& groupLineOf(std::size_t line) const {
+        return groupLines_[lines_[line] & ~kGroupLine];
+    }
+
     std::vector<int> header_;
-    // A record in the low half; the grouped column plus one in the high half of a group line.
-    std::vector<std::uint64_t> lines_;
+    // A record, or kGroupLine with the index of the line in groupLines_: four bytes a line,
+    // as ten million of them are made while the user waits.
+    std::vector<std::uint32_t> lines_;
+    std::vector<GroupLine> groupLines_;
     std::size_t recordsNeeded_ = 0;
 };
 

@@ -164,10 +164,11 @@ TEST_F(ParallelScanTest, clipboardTextIsTheSameWholeAndInSlices) {
     const QString whole = engine.clipboardText(header, selection);
     ASSERT_EQ(whole.count(QLatin1String("\r\n")), engine.visibleRowCount());
 
-    const CopiedRows rows = engine.copiedRows(header, selection);
     const BoundColumns columns(*table);
     for (const ParallelLimits limits : {ParallelLimits{1, 1}, ParallelLimits{3, 1}}) {
         setParallelLimits(limits);
+        // Group rows fall in every part.
+        const CopiedRows rows = engine.copiedRows(header, selection);
         for (const std::size_t slice : {std::size_t{1}, std::size_t{7}, rows.lineCount()}) {
             SCOPED_TRACE(slice);
             QString sliced = clipboardCaptionLine(header);
