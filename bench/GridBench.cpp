@@ -1,10 +1,14 @@
 // The log grid's widgets over a loaded session, as the user meets them: a column's filter
 // list opened and painted, a filter or grouping change with the panel's description and a
-// repaint of the whole grid, and Ctrl+A then Ctrl+C (text and HTML).
+// repaint of the whole grid, Ctrl+A then Ctrl+C, and the HTML table a paste asks for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QListView>
+#include <QMimeData>
+#include <algorithm>
 
 #include "BenchData.h"
 #include "ColumnFilterPopup.h"
@@ -98,15 +102,52 @@ void BM_GridChangeExpandAll(benchmark::State& state) {
     }
 }
 
-// Ctrl+A then Ctrl+C: the whole selection as one range, the text and its HTML table.
+// Ctrl+A then Ctrl+C until the text is on the clipboard, the window's events handled
+// meanwhile. longest_freeze_ms: the longest the window waited at a time (Ctrl+A and the repaint
+// it brings, Ctrl+C itself, or one slice of the text); the HTML table is made only when a paste
+// asks for it (BM_PasteHtml).
 void BM_SelectAllCopy(benchmark::State& state) {
     ShownGrid grid(state);
     clavix::LogGridView& view = *grid->viewBTNLog();
+    double longestFreeze = 0;
+    QElapsedTimer clock;
+    const auto noteFreeze = [&] {
+        longestFreeze = std::max(longestFreeze, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    };
     for (auto _ : state) {
+        clock.start();
         view.selectAll();
+        QCoreApplication::processEvents();
+        noteFreeze();
+        clock.start();
         grid->copySelection();
+        noteFreeze();
+        while (grid->isCopying()) {
+            clock.start();
+            QCoreApplication::processEvents();
+            noteFreeze();
+        }
         view.clearSelection();
     }
+    state.counters["longest_freeze_ms"] = longestFreeze;
+    state.counters["chars"] = static_cast<double>(QGuiApplication::clipboard()->text().size());
+}
+
+// A paste target asking for the HTML table of Ctrl+A's rows.
+void BM_PasteHtml(benchmark::State& state) {
+    ShownGrid grid(state);
+    grid->viewBTNLog()->selectAll();
+    qsizetype length = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->copySelection();
+        while (grid->isCopying()) {
+            QCoreApplication::processEvents();
+        }
+        state.ResumeTiming();
+        length = QGuiApplication::clipboard()->mimeData()->html().size();
+    }
+    state.counters["chars"] = static_cast<double>(length);
 }
 
 void atOneMillion(benchmark::internal::Benchmark* bench) {
@@ -121,6 +162,11 @@ BENCHMARK(BM_GridChangeGrouping)
     ->ArgsProduct({{1'000'000}, {kPosMode, kOrderNo, kTransNo}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridChangeExpandAll)->Apply(atOneMillion);
-BENCHMARK(BM_SelectAllCopy)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllCopy)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteHtml)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

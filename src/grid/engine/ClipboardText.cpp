@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "DisplayText.h"
 #include "FilterCriteria.h"
+#include "GridColumns.h"
+#include "ParallelParts.h"
 
 namespace clavix {
 
@@ -92,10 +95,70 @@ std::vector<RowRange> normalised(std::vector<RowRange> selection, std::size_t ro
 
 }  // namespace
 
-QString clipboardText(const BoundColumns& columns, const VisibleRows& rows,
-                      const std::function<QString(std::size_t row)>& groupRowText,
-                      const std::vector<int>& header, std::vector<RowRange> selection) {
+CopiedRows::CopiedRows(const VisibleRows& rows, const std::vector<int>& grouping,
+                       std::vector<int> header, std::vector<RowRange> selection)
+    : header_(std::move(header)) {
+    for (const int column : header_) {
+        requireGridColumn(column);
+    }
     const std::vector<RowRange> ranges = normalised(std::move(selection), rows.count());
+    // Where each range's lines start, and the total after the last.
+    std::vector<std::size_t> starts{0};
+    for (const auto& range : ranges) {
+        starts.push_back(starts.back() + static_cast<std::size_t>(range.last - range.first) + 1);
+    }
+    lines_.resize(starts.back());
+    // Each part numbers its group lines from 0; they are renumbered once all parts are done.
+    const std::size_t parts = partCountFor(lines_.size());
+    std::vector<std::vector<GroupLine>> partGroups(parts);
+    std::vector<std::pair<std::size_t, std::size_t>> partLines(parts);
+    std::vector<std::size_t> needed(parts, 0);
+    runInParts(lines_.size(), 1, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        partLines[part] = {begin, end};
+        std::size_t range = static_cast<std::size_t>(
+            std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin() - 1);
+        std::size_t highest = 0;
+        for (std::size_t line = begin; line < end; ++line) {
+            while (line >= starts[range + 1]) {
+                ++range;
+            }
+            const std::size_t row =
+                static_cast<std::size_t>(ranges[range].first) + (line - starts[range]);
+            std::uint32_t record = 0;
+            if (rows.isDataRow(row)) {
+                record = static_cast<std::uint32_t>(rows.recordAt(row));
+                lines_[line] = record;
+            } else {
+                const RecordGroup& group = rows.groups()[rows.groupAt(row)];
+                record = rows.order()[group.begin];
+                lines_[line] = kGroupLine | static_cast<std::uint32_t>(partGroups[part].size());
+                partGroups[part].push_back({grouping.at(group.level), record});
+            }
+            highest = std::max<std::size_t>(highest, std::size_t{record} + 1);
+        }
+        needed[part] = highest;
+    });
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto offset = static_cast<std::uint32_t>(groupLines_.size());
+        if (offset > 0 && !partGroups[part].empty()) {
+            for (std::size_t line = partLines[part].first; line < partLines[part].second; ++line) {
+                if (isGroupLine(line)) {
+                    lines_[line] += offset;
+                }
+            }
+        }
+        groupLines_.insert(groupLines_.end(), partGroups[part].begin(), partGroups[part].end());
+    }
+    recordsNeeded_ = *std::max_element(needed.begin(), needed.end());
+}
+
+QString groupRowText(const BoundColumns& columns, int column, std::size_t record) {
+    const Column* bound = columns.column(column);
+    const QString value = bound != nullptr ? displayText(*bound, record) : QString();
+    return columnCaption(column) + QStringLiteral(" : ") + value;
+}
+
+QString clipboardCaptionLine(const std::vector<int>& header) {
     QString text;
     for (std::size_t i = 0; i < header.size(); ++i) {
         if (i > 0) {
@@ -103,28 +166,54 @@ QString clipboardText(const BoundColumns& columns, const VisibleRows& rows,
         }
         text += columnCaption(header[i]);
     }
+    return text;
+}
+
+namespace {
+
+void appendLines(QString& out, const BoundColumns& columns, const CopiedRows& rows,
+                 std::size_t first, std::size_t end) {
     std::vector<CellTexts> cells;
-    cells.reserve(header.size());
-    for (const int column : header) {
+    cells.reserve(rows.header().size());
+    for (const int column : rows.header()) {
         cells.emplace_back(columns.column(column));
     }
-    for (const auto& range : ranges) {
-        for (auto row = static_cast<std::size_t>(range.first);
-             row <= static_cast<std::size_t>(range.last); ++row) {
-            text += QLatin1String("\r\n");
-            if (!rows.isDataRow(row)) {
-                text += groupRowText(row);
-                continue;
+    for (std::size_t line = first; line < end; ++line) {
+        out += QLatin1String("\r\n");
+        if (rows.isGroupLine(line)) {
+            out += groupRowText(columns, rows.columnOf(line), rows.recordOf(line));
+            continue;
+        }
+        const std::size_t record = rows.recordOf(line);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) {
+                out += QLatin1Char('\t');
             }
-            const std::size_t record = rows.recordAt(row);
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                if (i > 0) {
-                    text += QLatin1Char('\t');
-                }
-                cells[i].append(text, record);
-            }
+            cells[i].append(out, record);
         }
     }
+}
+
+}  // namespace
+
+void appendClipboardLines(QString& out, const BoundColumns& columns, const CopiedRows& rows,
+                          std::size_t first, std::size_t end) {
+    if (first >= end) {
+        return;
+    }
+    // The first part writes straight into out; the others into pieces joined after it.
+    std::vector<QString> pieces(partCountFor(end - first));
+    runInParts(end - first, 1, [&](std::size_t part, std::size_t begin, std::size_t stop) {
+        appendLines(part == 0 ? out : pieces[part], columns, rows, first + begin, first + stop);
+    });
+    for (std::size_t part = 1; part < pieces.size(); ++part) {
+        out += pieces[part];
+    }
+}
+
+QString clipboardText(const BoundColumns& columns, const CopiedRows& rows) {
+    QString text = clipboardCaptionLine(rows.header());
+    appendClipboardLines(text, columns, rows, 0, rows.lineCount());
     return text;
 }
 

@@ -116,8 +116,8 @@ bool isNumberKind(FieldKind kind) {
 // result in, a word at a time: the loop over the values stays free of branches.
 template <typename T, typename Test>
 RowMask scanValues(const std::vector<T>& data, const RowMask& nulls, bool nullResult, Test test) {
-    RowMask mask =
-        RowMask::fromTest(nulls.size(), [&](std::size_t row) { return test(data[row]); });
+    RowMask mask = RowMask::fromTestsInParts(
+        nulls.size(), [&] { return [&](std::size_t row) { return test(data[row]); }; });
     auto& words = mask.words();
     const auto& nullWords = nulls.words();
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -160,8 +160,9 @@ RowMask scanTexts(const Column& column, std::size_t size, bool nullResult, Test 
     byCode.back() = nullResult ? 1 : 0;
     const std::uint32_t nullSlot = pool.size();
     const auto& codes = column.textCodes();
-    return RowMask::fromTest(
-        size, [&](std::size_t row) { return byCode[std::min(codes[row], nullSlot)] != 0; });
+    return RowMask::fromTestsInParts(size, [&] {
+        return [&](std::size_t row) { return byCode[std::min(codes[row], nullSlot)] != 0; };
+    });
 }
 
 // The records whose value equals one of the values (as compareValues has it), in one pass
@@ -267,10 +268,12 @@ RowMask numberConditionMask(const BoundColumns& columns, const Column& column, c
     }
     // LIKE looks at the display text, made only where a number needs one.
     const bool negated = condition.op == FilterOperator::NotLike;
-    DisplayTextMatcher like(columns, condition.column,
-                            LikePatternTest(displayText(conditionValue(condition, 0))));
-    return RowMask::fromTest(nulls.size(), [&](std::size_t row) {
-        return column.isNull(row) ? nullResult : like(row) != negated;
+    const LikePatternTest pattern(displayText(conditionValue(condition, 0)));
+    return RowMask::fromTestsInParts(nulls.size(), [&] {
+        return [&, like = DisplayTextMatcher(columns, condition.column, pattern)](
+                   std::size_t row) mutable {
+            return column.isNull(row) ? nullResult : like(row) != negated;
+        };
     });
 }
 

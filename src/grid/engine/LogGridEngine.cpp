@@ -303,11 +303,7 @@ QString LogGridEngine::groupRowText(int row) const {
         return {};
     }
     const RecordGroup& group = rows_.groups()[rows_.groupAt(checked)];
-    const int column = grouping_[group.level];
-    const Column* bound = columns_.column(column);
-    const QString value =
-        bound != nullptr ? clavix::displayText(*bound, rows_.order()[group.begin]) : QString();
-    return columnCaption(column) + QStringLiteral(" : ") + value;
+    return clavix::groupRowText(columns_, grouping_[group.level], rows_.order()[group.begin]);
 }
 
 bool LogGridEngine::isExpanded(int row) const {
@@ -439,11 +435,14 @@ void LogGridEngine::endSearch() {
 
 // ---- Clipboard ------------------------------------------------------------------------------
 
+CopiedRows LogGridEngine::copiedRows(const std::vector<int>& headerColumns,
+                                     std::vector<RowRange> selection) const {
+    return {rows_, grouping_, headerColumns, std::move(selection)};
+}
+
 QString LogGridEngine::clipboardText(const std::vector<int>& headerColumns,
                                      std::vector<RowRange> selection) const {
-    return clavix::clipboardText(
-        columns_, rows_, [this](std::size_t row) { return groupRowText(static_cast<int>(row)); },
-        headerColumns, std::move(selection));
+    return clavix::clipboardText(columns_, copiedRows(headerColumns, std::move(selection)));
 }
 
 QString LogGridEngine::clipboardText(const std::vector<int>& headerColumns,

@@ -144,7 +144,10 @@ public:
 
     // ---- Clipboard ----------------------------------------------------------------------
     // headerColumns: the header row's columns in their current order. The selection as runs
-    // of visible rows (any order, overlaps allowed) or as single rows.
+    // of visible rows (any order, overlaps allowed) or as single rows. copiedRows fixes the
+    // rows for a copy built later (see CopiedRows); clipboardText builds it at once.
+    CopiedRows copiedRows(const std::vector<int>& headerColumns,
+                          std::vector<RowRange> selection) const;
     QString clipboardText(const std::vector<int>& headerColumns,
                           std::vector<RowRange> selection) const;
     QString clipboardText(const std::vector<int>& headerColumns,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ParallelParts.h"
+
 namespace clavix {
 
 // One bit per record of a table: the records that pass a condition, a group or the filter.
@@ -70,19 +72,41 @@ public:
     template <typename Test>
     static RowMask fromTest(std::size_t size, Test&& test) {
         RowMask mask(size, false);
-        for (std::size_t i = 0; i < mask.words_.size(); ++i) {
-            const std::size_t base = i * 64;
-            const std::size_t end = base + 64 < size ? base + 64 : size;
-            std::uint64_t word = 0;
-            for (std::size_t row = base; row < end; ++row) {
-                word |= static_cast<std::uint64_t>(test(row) ? 1u : 0u) << (row - base);
-            }
-            mask.words_[i] = word;
+        mask.fillWords(0, mask.words_.size(), test);
+        return mask;
+    }
+
+    // As fromTest, with the rows split over parts (runInParts) that each test with a test of
+    // their own from makeTest(), made on the calling thread: a test may keep a cache.
+    template <typename MakeTest>
+    static RowMask fromTestsInParts(std::size_t size, MakeTest&& makeTest) {
+        RowMask mask(size, false);
+        const std::size_t parts = partCountFor(size);
+        std::vector<decltype(makeTest())> tests;
+        tests.reserve(parts);
+        for (std::size_t part = 0; part < parts; ++part) {
+            tests.push_back(makeTest());
         }
+        runInParts(size, 64, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            mask.fillWords(begin / 64, (end + 63) / 64, tests[part]);
+        });
         return mask;
     }
 
 private:
+    template <typename Test>
+    void fillWords(std::size_t firstWord, std::size_t endWord, Test& test) {
+        for (std::size_t i = firstWord; i < endWord; ++i) {
+            const std::size_t base = i * 64;
+            const std::size_t end = base + 64 < size_ ? base + 64 : size_;
+            std::uint64_t word = 0;
+            for (std::size_t row = base; row < end; ++row) {
+                word |= static_cast<std::uint64_t>(test(row) ? 1u : 0u) << (row - base);
+            }
+            words_[i] = word;
+        }
+    }
+
     void clearTail() {
         if (size_ % 64 != 0 && !words_.empty()) {
             words_.back() &= (1ull << (size_ % 64)) - 1;

@@ -1,11 +1,8 @@
 #include "LogGrid.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QItemSelection>
 #include <QListView>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ClipboardCopy.h"
 #include "ColumnFilterPopup.h"
 #include "CustomFilterDialog.h"
 #include "ErrorBox.h"
@@ -217,12 +215,16 @@ void LogGrid::setGroupExpanded(int row, bool expand) {
     engine_->setExpanded(row, expand);
 }
 
-void LogGrid::copySelection() const {
-    const QString text = engine_->clipboardText(view_->headerColumns(), view_->selectedRowRanges());
-    auto* mime = new QMimeData;
-    mime->setText(text);
-    mime->setHtml(clipboardHtml(text));
-    QGuiApplication::clipboard()->setMimeData(mime);
+void LogGrid::copySelection() {
+    // A new Ctrl+C replaces a copy still being built.
+    delete copy_;
+    copy_ = new ClipboardCopy(
+        table_, engine_->copiedRows(view_->headerColumns(), view_->selectedRowRanges()), this);
+    connect(copy_, &ClipboardCopy::ended, this, [this] {
+        copy_->deleteLater();
+        copy_ = nullptr;
+    });
+    copy_->start();
 }
 
 LogGrid::Place LogGrid::place() const {

@@ -13,6 +13,7 @@ class QMenu;
 
 namespace clavix {
 
+class ClipboardCopy;
 class ColumnFilterPopup;
 class CustomFilterDialog;
 class FilterBuilderDialog;
@@ -66,8 +67,10 @@ public:
     ColumnFilterPopup* openFilterList(int column);
     CustomFilterDialog* makeCustomFilter(int column);
     FilterBuilderDialog* makeFilterBuilder();
-    // Ctrl+C: the selected rows' text and, beside it, the same rows as an HTML table.
-    void copySelection() const;
+    // Ctrl+C: the selected rows' text and, beside it, the same rows as an HTML table. Many
+    // rows are put on the clipboard from the event loop (ClipboardCopy), few at once.
+    void copySelection();
+    bool isCopying() const { return copy_ != nullptr; }
 
     Place place() const;
     // Selects, focuses and scrolls to the place's records where they are now; a record that
@@ -109,6 +112,7 @@ private:
     FilterPanel* panel_;
     std::array<bool, gridColumns.size()> filtered_{};
     int keptColumn_ = -1;
+    ClipboardCopy* copy_ = nullptr;
     std::optional<std::size_t> keptRecord_;
 };
 

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "FilterHeader.h"
 #include "LogGridModel.h"
@@ -73,6 +74,19 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new Filt
         removeGroupIndent();
         addGroupIndent(groupedColumns_);
     });
+}
+
+void LogGridView::setSelectionModel(QItemSelectionModel* selectionModel) {
+    QTableView::setSelectionModel(selectionModel);
+    // A header section asks whether its column is selected at every repaint, which costs a
+    // look at every row once all of them are (Ctrl+A): seconds on ten million rows. Whole rows
+    // are selected here, so a selected column says nothing the rows do not show already.
+    if (header_->model() != nullptr) {
+        QItemSelectionModel* const previous =
+            std::exchange(headerSelection_, new QItemSelectionModel(header_->model(), header_));
+        header_->setSelectionModel(headerSelection_);
+        delete previous;
+    }
 }
 
 void LogGridView::setSearchText(const QString& text) {

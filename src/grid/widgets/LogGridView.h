@@ -59,6 +59,9 @@ public:
     std::vector<RowRange> selectedRowRanges() const;
     // Runs the typed text as incremental search in the focused column.
     void keyboardSearch(const QString& search) override;
+    // The view's selection model; the header row keeps one of its own, always empty (see the
+    // .cpp).
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
 signals:
     // A click on a group row's triangle, a double click on the row, or Right / Left / + / -
@@ -89,6 +92,7 @@ private:
     void paintGroupRow(QPainter& painter, int row) const;
 
     FilterHeader* header_;
+    QItemSelectionModel* headerSelection_ = nullptr;
     QString searchText_;
     int groupedColumns_ = 0;
     int indentedColumn_ = -1;
