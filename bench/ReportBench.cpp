@@ -96,7 +96,7 @@ void BM_ReportPreviewFirstPage(benchmark::State& state) {
         report.prepare();
         preview.showPages();
         preview.show();
-        const QImage page = preview.pageView->viewport()->grab().toImage();
+        const QImage page = preview.pageView()->viewport()->grab().toImage();
         benchmark::DoNotOptimize(page.constBits());
     }
 }
@@ -156,10 +156,10 @@ void BM_ReportPreviewMemory(benchmark::State& state) {
         report.prepare();
         window.showPages();
         window.show();
-        window.actionThumbnails->setChecked(true);
+        window.actionThumbnails()->setChecked(true);
         for (int page = 0; page < 20; ++page) {
             window.goToPage(page * report.preparedPages().pageCount() / 20);
-            benchmark::DoNotOptimize(window.pageView->viewport()->grab().toImage().constBits());
+            benchmark::DoNotOptimize(window.pageView()->viewport()->grab().toImage().constBits());
         }
         preview = megabytesGained(heapBefore, heapInUse());
         resident = megabytesGained(residentBefore, residentBytes());
@@ -195,7 +195,7 @@ void BM_PrintCommandMemory(benchmark::State& state) {
                 state.SkipWithError("the preview did not open");
                 return;
             }
-            benchmark::DoNotOptimize(preview->pageView->viewport()->grab().toImage().constBits());
+            benchmark::DoNotOptimize(preview->pageView()->viewport()->grab().toImage().constBits());
             heapGrowth = megabytesGained(heapBefore, heapInUse());
             residentGrowth = megabytesGained(residentBefore, residentBytes());
             peakGrowth = megabytesGained(residentBefore, peakResidentBytes());
@@ -243,7 +243,7 @@ public:
     int pageCount() const { return report_.preparedPages().pageCount(); }
     void find(const QString& text) {
         preview_.firstPage();
-        preview_.findBar->textEdit()->setText(text);
+        preview_.findBar()->textEdit()->setText(text);
         preview_.findNext();
     }
 
@@ -259,7 +259,7 @@ void BM_ReportPreviewPaging(benchmark::State& state) {
     session.preview().goToPage(session.pageCount() / 2);
     for (auto _ : state) {
         session.preview().nextPage();
-        const QImage page = session.preview().pageView->viewport()->grab().toImage();
+        const QImage page = session.preview().pageView()->viewport()->grab().toImage();
         benchmark::DoNotOptimize(page.constBits());
     }
 }
