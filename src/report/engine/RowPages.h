@@ -30,7 +30,6 @@ public:
     // Dates print in dateForm.
     RowBand(Band band, std::shared_ptr<const ReportRows> rows, DateForm dateForm);
 
-    double height() const { return band_.height; }
     const ReportRows& rows() const { return *rows_; }
     void appendRows(const RowRun& run, std::vector<PageItem>& items) const;
     // Whether any text of the run's rows holds the text, before layout.
@@ -53,8 +52,9 @@ private:
 struct PagePlan {
     PageSettings settings;
     ExpressionValues values;  // the build's date and time
+    // Each in drawing order.
     std::vector<PlacedBand> firstPageBands;
-    std::vector<PlacedBand> laterPageBands;  // in drawing order
+    std::vector<PlacedBand> laterPageBands;
     double firstRowsTop = 0.0;
     double laterRowsTop = 0.0;
     std::size_t firstPageRows = 1;
