@@ -1,8 +1,12 @@
 // The printed report over a session's rows: the print command's copy, the build, one page's
-// layout, and the preview showing page 1, at 10 k and 100 k presses (about 3,600 pages); the
-// preview's find and PDF export, which run from its event loop, up to 1 M presses (35,715
-// pages), with the longest the window waited for its events between two slices of the work.
+// layout, and the preview showing page 1, at 10 k and 100 k presses (about 3,600 pages) and
+// 1 M (35,715 pages); paging; the preview's find and PDF export, which run from its event
+// loop, with the longest the window waited for its events between two slices of the work; and
+// what a preview of 1 M presses, and the print command from the window, hold in memory against
+// the print table they show.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +15,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -22,6 +29,7 @@
 #include "PageView.h"
 #include "PrintCopy.h"
 #include "ReportPreview.h"
+#include "formMain.h"
 
 namespace {
 
@@ -88,9 +96,120 @@ void BM_ReportPreviewFirstPage(benchmark::State& state) {
         report.prepare();
         preview.showPages();
         preview.show();
-        const QImage page = preview.pageView->viewport()->grab().toImage();
+        const QImage page = preview.pageView()->viewport()->grab().toImage();
         benchmark::DoNotOptimize(page.constBits());
     }
+}
+
+// The bytes the heap holds: allocated and not yet freed.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's resident memory, as a system monitor shows it.
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The most the process has held resident since the last resetPeakResident().
+std::size_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Megabytes from before to after, less than zero when memory was given back.
+double megabytesGained(std::size_t before, std::size_t after) {
+    constexpr double kMegabyte = 1 << 20;
+    return (static_cast<double>(after) - static_cast<double>(before)) / kMegabyte;
+}
+
+// What the print command's preview holds beyond the print table: the built pages and the
+// window, with page 1 shown, the thumbnails beside it, then pages further on, as a user pages
+// through them.
+void BM_ReportPreviewMemory(benchmark::State& state) {
+    LogReport& report = printedSession(rowsOf(state));
+    const std::size_t printTable =
+        clavix::bench::loadedSession(rowsOf(state)).vtblPrint.memoryUsage();
+    double preview = 0;
+    double resident = 0;
+    for (auto _ : state) {
+        report.clear();
+        const std::size_t heapBefore = heapInUse();
+        const std::size_t residentBefore = residentBytes();
+        clavix::ReportPreview window(report);
+        window.resize(1920, 1080);
+        report.prepare();
+        window.showPages();
+        window.show();
+        window.actionThumbnails()->setChecked(true);
+        for (int page = 0; page < 20; ++page) {
+            window.goToPage(page * report.preparedPages().pageCount() / 20);
+            benchmark::DoNotOptimize(window.pageView()->viewport()->grab().toImage().constBits());
+        }
+        preview = megabytesGained(heapBefore, heapInUse());
+        resident = megabytesGained(residentBefore, residentBytes());
+    }
+    state.counters["print_table_MB"] = megabytesGained(0, printTable);
+    state.counters["preview_MB"] = preview;
+    state.counters["preview_to_print_table"] = preview / megabytesGained(0, printTable);
+    state.counters["resident_growth_MB"] = resident;
+    state.counters["pages"] = report.preparedPages().pageCount();
+}
+
+// The print command as a user gives it in the window of a loaded session: the print copy, the
+// preview opened maximised, page 1 painted. The memory the process gained while the preview
+// is open, against the print table's own.
+void BM_PrintCommandMemory(benchmark::State& state) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(clavix::bench::sessionFolder(rowsOf(state)));
+    auto frmMain = std::make_unique<clavix::TfrmMain>();
+    frmMain->show();
+    while (!frmMain->windowHandle()->isExposed()) {
+        QCoreApplication::processEvents();
+    }
+    double heapGrowth = 0;
+    double residentGrowth = 0;
+    double peakGrowth = 0;
+    for (auto _ : state) {
+        const std::size_t heapBefore = heapInUse();
+        const std::size_t residentBefore = residentBytes();
+        resetPeakResident();
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<clavix::ReportPreview*>(QApplication::activeModalWidget());
+            if (preview == nullptr) {
+                state.SkipWithError("the preview did not open");
+                return;
+            }
+            benchmark::DoNotOptimize(preview->pageView()->viewport()->grab().toImage().constBits());
+            heapGrowth = megabytesGained(heapBefore, heapInUse());
+            residentGrowth = megabytesGained(residentBefore, residentBytes());
+            peakGrowth = megabytesGained(residentBefore, peakResidentBytes());
+            preview->reject();
+        });
+        frmMain->RzBitBtn1Click();
+    }
+    const std::size_t printTable = frmMain->session().tables().vtblPrint.memoryUsage();
+    state.counters["print_table_MB"] = megabytesGained(0, printTable);
+    state.counters["heap_growth_MB"] = heapGrowth;
+    state.counters["resident_growth_MB"] = residentGrowth;
+    state.counters["peak_resident_growth_MB"] = peakGrowth;
+    frmMain.reset();
+    std::filesystem::current_path(previous);
 }
 
 // Runs the preview's event loop until its task ends; the longest wait between two turns of the
@@ -124,7 +243,7 @@ public:
     int pageCount() const { return report_.preparedPages().pageCount(); }
     void find(const QString& text) {
         preview_.firstPage();
-        preview_.findBar->textEdit()->setText(text);
+        preview_.findBar()->textEdit()->setText(text);
         preview_.findNext();
     }
 
@@ -132,6 +251,18 @@ private:
     LogReport& report_;
     clavix::ReportPreview preview_{report_};
 };
+
+// "Next" and the page view painted again, from the middle of the report on: a page not seen
+// before laid out and drawn.
+void BM_ReportPreviewPaging(benchmark::State& state) {
+    PreviewOfSession session(rowsOf(state));
+    session.preview().goToPage(session.pageCount() / 2);
+    for (auto _ : state) {
+        session.preview().nextPage();
+        const QImage page = session.preview().pageView()->viewport()->grab().toImage();
+        benchmark::DoNotOptimize(page.constBits());
+    }
+}
 
 // "Find" of a text no page shows: every page is looked at.
 void BM_ReportPreviewFindAbsent(benchmark::State& state) {
@@ -182,9 +313,16 @@ void reportSizes(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BM_ReportPrintCopy)->Apply(reportSizes);
-BENCHMARK(BM_ReportBuild)->Apply(reportSizes);
+BENCHMARK(BM_ReportBuild)->Apply(reportSizes)->Arg(1'000'000);
 BENCHMARK(BM_ReportPageLayout)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportPreviewFirstPage)->Apply(reportSizes);
+BENCHMARK(BM_ReportPreviewFirstPage)->Apply(reportSizes)->Arg(1'000'000);
+BENCHMARK(BM_ReportPreviewPaging)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPreviewMemory)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintCommandMemory)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportPreviewFindAbsent)
     ->Arg(100'000)
     ->Arg(1'000'000)

@@ -31,7 +31,7 @@ public:
             if (preview != nullptr && preview->isVisible()) {
                 caption = preview->windowTitle();
                 status = preview->statusText();
-                emptyText = preview->pageView->emptyText();
+                emptyText = preview->pageView()->emptyText();
                 maximised =
                     preview->isMaximized() || (preview->windowState() & Qt::WindowMaximized);
                 preview->reject();

@@ -2,9 +2,11 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <utility>
+
+#include "PlacedBand.h"
+#include "RowPages.h"
 
 namespace clavix {
 
@@ -12,150 +14,19 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
-struct ExpressionValues {
-    QString date;
-    QString time;
-    int page = 0;
-    int pageCount = 0;
-};
-
-// Each "[Name]" of a known name replaced by its value; anything else stays as it stands.
-QString expandExpressions(const QString& text, const ExpressionValues& values) {
-    QString result;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('['), from);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
-        if (close < 0) {
-            result += QStringView(text).mid(from);
+// How many rows a page takes from rowsTop down: while a row fits above the footer, and one at
+// least. No more than there are rows.
+std::size_t rowsThatFit(double rowsTop, double footerTop, double rowHeight, std::size_t rowCount) {
+    std::size_t count = 0;
+    // Row by row as the rows are placed, so that rounding breaks the page where placing does.
+    for (double top = rowsTop; count < rowCount; top += rowHeight) {
+        if (footerTop - top < rowHeight - kTolerance && count > 0) {
             break;
         }
-        result += QStringView(text).mid(from, open - from);
-        const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
-        if (name == QLatin1String("Date")) {
-            result += values.date;
-        } else if (name == QLatin1String("Time")) {
-            result += values.time;
-        } else if (name == QLatin1String("Page#")) {
-            result += QString::number(values.page);
-        } else if (name == QLatin1String("TotalPages#")) {
-            result += QString::number(values.pageCount);
-        } else {
-            result += QStringView(text).mid(open, close - open + 1);
-        }
-        from = close + 1;
+        ++count;
     }
-    return result;
+    return count;
 }
-
-class PageBuilder {
-public:
-    PageBuilder(const ReportTemplate& report, const ExpressionValues& values)
-        : settings_(report.page), width_(settings_.printableArea().width()), values_(values) {}
-
-    double width() const { return width_; }
-    const PageSettings& settings() const { return settings_; }
-
-    // A band at top on the page; returns its height. A stretched band's text objects grow to
-    // their texts first. What does not depend on the page is laid out once for every page it
-    // stands on at that height, and shared.
-    double place(const Band& band, double top, int page, int pageCount, BuiltPage& into) {
-        ExpressionValues values = values_;
-        values.page = page;
-        values.pageCount = pageCount;
-        PlacedBand& placed = placedBands_[{&band, top}];
-        if (!placed.shared) {
-            placed.boxes = boxesOf(band, values, placed.height);
-            auto shared = std::make_shared<std::vector<PageItem>>();
-            for (std::size_t at = 0; at < band.objects.size(); ++at) {
-                const ReportObject& object = band.objects[at];
-                if (!dependsOnPage(object)) {
-                    appendObject(object, placed.boxes[at].translated(0, top),
-                                 textOf(object, values), *shared);
-                }
-            }
-            placed.shared = std::move(shared);
-        }
-        into.sharedItems.push_back(placed.shared);
-        for (std::size_t at = 0; at < band.objects.size(); ++at) {
-            const ReportObject& object = band.objects[at];
-            if (dependsOnPage(object)) {
-                appendObject(object, placed.boxes[at].translated(0, top), textOf(object, values),
-                             into.items);
-            }
-        }
-        return placed.height;
-    }
-
-private:
-    struct PlacedBand {
-        std::shared_ptr<const std::vector<PageItem>> shared;
-        std::vector<QRectF> boxes;
-        double height = 0.0;
-    };
-
-    static bool dependsOnPage(const ReportObject& object) {
-        return object.expressions && (object.text.contains(QLatin1String("[Page#]")) ||
-                                      object.text.contains(QLatin1String("[TotalPages#]")));
-    }
-
-    // The objects' boxes in the band; a report title ends at its lowest object, into which the
-    // objects that stretch to the band's bottom then grow.
-    std::vector<QRectF> boxesOf(const Band& band, const ExpressionValues& values, double& height) {
-        std::vector<QRectF> boxes;
-        height = band.kind == BandKind::ReportTitle ? 0.0 : band.height;
-        for (const ReportObject& object : band.objects) {
-            QRectF box = object.geometry;
-            if (object.fullBandWidth) {
-                box.setWidth(width_);
-            }
-            if (object.stretch != StretchMode::Fixed) {
-                box.setHeight(std::max(box.height(), textHeight(object, textOf(object, values),
-                                                                box.width(), measures_)));
-            }
-            if (band.kind == BandKind::ReportTitle) {
-                height = std::max(height, box.bottom());
-            }
-            boxes.push_back(box);
-        }
-        for (std::size_t at = 0; at < boxes.size(); ++at) {
-            if (band.objects[at].stretch == StretchMode::MaxHeight) {
-                boxes[at].setBottom(height);
-            }
-        }
-        return boxes;
-    }
-
-    static QString textOf(const ReportObject& object, const ExpressionValues& values) {
-        return object.expressions ? expandExpressions(object.text, values) : object.text;
-    }
-
-    void appendObject(const ReportObject& object, const QRectF& box, const QString& text,
-                      std::vector<PageItem>& items) {
-        switch (object.kind) {
-            case ObjectKind::Text:
-                items.emplace_back(layOutText(object, box, text, measures_));
-                break;
-            case ObjectKind::Rectangle:
-                if (object.fill.isValid() || object.frameWidth > 0) {
-                    items.emplace_back(RectItem{toMicrometreGrid(box), object.fill,
-                                                object.frameColour, object.frameWidth});
-                }
-                break;
-            case ObjectKind::Line:
-                items.emplace_back(
-                    LineItem{toMicrometreGrid(QLineF(box.topLeft(), box.bottomRight())),
-                             object.frameColour, object.frameWidth});
-                break;
-        }
-    }
-
-    PageSettings settings_;
-    double width_;
-    ExpressionValues values_;
-    TextMeasures measures_;
-    std::map<std::pair<const Band*, double>, PlacedBand> placedBands_;
-};
 
 // The boxes that print dates: the data band's date fields and the texts that print "[Date]".
 std::vector<DateBox> dateBoxes(const ReportTemplate& report, const ReportRows& rows,
@@ -215,50 +86,48 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
         return {};
     }
 
-    TextMeasures dateMeasures;
+    TextMeasures measures;
     const DateForm dateForm =
-        fittingDateForm(QLocale(), dateBoxes(report, *rows, dateMeasures), started.date().year());
-    PageBuilder builder(report,
-                        {dateForm.text(started.date()), longTimeText(started.time()), 0, 0});
-    const double footerTop =
-        builder.settings().printableArea().height() - (footer ? footer->height : 0.0);
-    std::vector<BuiltPage> pages;
-    double top = 0.0;
-    const auto startPage = [&] {
-        pages.push_back({builder.settings(), {}, {}, {}});
-        top = 0.0;
-        if (pages.size() == 1 && title != nullptr) {
-            top += builder.place(*title, top, 1, 0, pages.back());
-        }
-        if (header != nullptr) {
-            top += builder.place(*header, top, 0, 0, pages.back());
-        }
+        fittingDateForm(QLocale(), dateBoxes(report, *rows, measures), started.date().year());
+    PagePlan plan;
+    plan.settings = report.page;
+    plan.values = {dateForm.text(started.date()), longTimeText(started.time()), 0, 0};
+    plan.rowWidth = plan.settings.printableArea().width();
+    const auto place = [&](const Band& band, double top, int page, int pageCount) {
+        ExpressionValues sizing = plan.values;
+        sizing.page = page;
+        sizing.pageCount = pageCount;
+        return PlacedBand(band, top, plan.rowWidth, sizing, measures);
     };
-
-    ReportObject background = rowBackground(*data) ? *rowBackground(*data) : ReportObject{};
-    startPage();
-    for (std::size_t row = 0; row < rowCount; ++row) {
-        if (footerTop - top < data->height - kTolerance && pages.back().rows.count > 0) {
-            startPage();
-        }
-        BandBackOnBeforePrint(background);
-        RowRun& run = pages.back().rows;
-        if (run.count == 0) {
-            run = {row, 0, top, builder.width(), background.fill};
-        }
-        ++run.count;
-        top += data->height;
+    if (title != nullptr) {
+        plan.firstPageBands.push_back(place(*title, 0.0, 1, 0));
+        plan.firstRowsTop = plan.firstPageBands.back().height();
     }
-
+    if (header != nullptr) {
+        plan.firstPageBands.push_back(place(*header, plan.firstRowsTop, 0, 0));
+        plan.firstRowsTop += plan.firstPageBands.back().height();
+        plan.laterPageBands.push_back(place(*header, 0.0, 0, 0));
+        plan.laterRowsTop = plan.laterPageBands.back().height();
+    }
+    const double footerTop =
+        plan.settings.printableArea().height() - (footer ? footer->height : 0.0);
+    plan.firstPageRows = rowsThatFit(plan.firstRowsTop, footerTop, data->height, rowCount);
+    plan.laterPageRows = rowsThatFit(plan.laterRowsTop, footerTop, data->height, rowCount);
     if (footer != nullptr) {
-        const int pageCount = static_cast<int>(pages.size());
-        for (int page = 0; page < pageCount; ++page) {
-            builder.place(*footer, footerTop, page + 1, pageCount,
-                          pages[static_cast<std::size_t>(page)]);
-        }
+        plan.firstPageBands.push_back(place(*footer, footerTop, 1, plan.pageCount(rowCount)));
+        plan.laterPageBands.push_back(plan.firstPageBands.back());
     }
-    return BuiltReport(std::move(pages),
-                       std::make_shared<RowBand>(*data, std::move(rows), dateForm));
+
+    // The background script runs before every row: rows alternate between the fills it gives
+    // the first two.
+    ReportObject background = rowBackground(*data) ? *rowBackground(*data) : ReportObject{};
+    BandBackOnBeforePrint(background);
+    plan.firstRowFill = background.fill;
+    BandBackOnBeforePrint(background);
+    plan.secondRowFill = background.fill;
+
+    return BuiltReport(std::make_shared<RowPages>(
+        std::move(plan), std::make_shared<RowBand>(*data, std::move(rows), dateForm)));
 }
 
 }  // namespace clavix

@@ -15,7 +15,9 @@ namespace clavix {
 // data band's background script runs before every row, from the template's colour on; the
 // footer's "[Date]" and "[Time]" print when the build started, dates in one form that fits
 // every box that prints one (fittingDateForm), "[Page#]" and "[TotalPages#]"
-// the page's number and the page count.
+// the page's number and the page count. The build places the bands and finds how many rows a
+// page takes; each page is laid out as it is drawn, so that a million rows build as quickly
+// as ten and hold no page in memory.
 BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const ReportRows> rows,
                         const QDateTime& started);
 

@@ -379,7 +379,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     if (in.remaining() != 0) {
         throw in.damagedFromHere("more data after its last page");
     }
-    BuiltReport report(std::move(pages), nullptr);
+    BuiltReport report(std::move(pages));
     report.setSubject(std::move(subject));
     return report;
 }

@@ -48,6 +48,13 @@ constexpr int kWholePageEntry = -2;
 // The smallest printable area the page settings leave, in millimetres.
 constexpr double kSmallestPrintableArea = 50.0;
 
+// Names a part of the window, as tests and the accessibility tree find it.
+template <typename Part>
+Part* named(Part* part, const char* name) {
+    part->setObjectName(QLatin1String(name));
+    return part;
+}
+
 QString reportFiles() {
     return QCoreApplication::translate("clavix::ReportPreview", "Clavix reports (*.clxr)");
 }
@@ -65,43 +72,43 @@ ReportPreview::ReportPreview(LogReport& report, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
-    pageView = new PageView(this);
-    findBar = new FindBar(this);
-    findBar->hide();
-    statusBar = new QStatusBar(this);
-    pageStatus = new QLabel(this);
-    statusBar->addPermanentWidget(pageStatus);
+    pageView_ = named(new PageView(this), "pageView");
+    findBar_ = named(new FindBar(this), "findBar");
+    findBar_->hide();
+    statusBar_ = named(new QStatusBar(this), "statusBar");
+    pageStatus_ = named(new QLabel(this), "pageStatus");
+    statusBar_->addPermanentWidget(pageStatus_);
     createTaskControls();
     createToolBar();
     createSidePane();
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(sidePane);
-    splitter->addWidget(pageView);
+    splitter->addWidget(sidePane_);
+    splitter->addWidget(pageView_);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar);
+    layout->addWidget(toolBar_);
     layout->addWidget(splitter, 1);
-    layout->addWidget(findBar);
-    layout->addWidget(statusBar);
+    layout->addWidget(findBar_);
+    layout->addWidget(statusBar_);
 
-    connect(pageView, &PageView::currentPageChanged, this, [this] { updatePageControls(); });
-    connect(pageView, &PageView::zoomChanged, this, [this] { showZoom(); });
-    connect(findBar, &FindBar::searchChanged, this, [this] { searchChanged(); });
-    connect(findBar, &FindBar::findNext, this, [this] { runHandler([this] { findNext(); }); });
-    connect(findBar, &FindBar::findPrevious, this,
+    connect(pageView_, &PageView::currentPageChanged, this, [this] { updatePageControls(); });
+    connect(pageView_, &PageView::zoomChanged, this, [this] { showZoom(); });
+    connect(findBar_, &FindBar::searchChanged, this, [this] { searchChanged(); });
+    connect(findBar_, &FindBar::findNext, this, [this] { runHandler([this] { findNext(); }); });
+    connect(findBar_, &FindBar::findPrevious, this,
             [this] { runHandler([this] { findPrevious(); }); });
-    pageView->setFocus();
+    pageView_->setFocus();
     pagesChanged();
 }
 
-QAction* ReportPreview::addCommand(const QString& text, const QKeySequence& shortcut,
-                                   void (ReportPreview::*command)()) {
-    auto* action = toolBar->addAction(text);
+QAction* ReportPreview::addCommand(const char* name, const QString& text,
+                                   const QKeySequence& shortcut, void (ReportPreview::*command)()) {
+    auto* action = named(toolBar_->addAction(text), name);
     action->setShortcut(shortcut);
     if (!shortcut.isEmpty()) {
         action->setToolTip(text + QStringLiteral(" (") +
@@ -115,74 +122,84 @@ QAction* ReportPreview::addCommand(const QString& text, const QKeySequence& shor
 }
 
 void ReportPreview::createToolBar() {
-    toolBar = new QToolBar(this);
-    toolBar->setAccessibleName(tr("Preview commands"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actionPrint = addCommand(tr("Print"), QKeySequence::Print, &ReportPreview::printPages);
-    actionOpen = addCommand(tr("Open"), QKeySequence::Open, &ReportPreview::openReportFile);
-    actionSave = addCommand(tr("Save"), QKeySequence::Save, &ReportPreview::saveReportFile);
-    actionExportPdf = addCommand(tr("Export PDF"), {}, &ReportPreview::exportPdfFile);
-    toolBar->addSeparator();
-    actionFind = addCommand(tr("Find"), QKeySequence::Find, &ReportPreview::showFindBar);
-    actionZoomIn = addCommand(tr("Zoom In"), QKeySequence::ZoomIn, &ReportPreview::zoomIn);
-    actionZoomOut = addCommand(tr("Zoom Out"), QKeySequence::ZoomOut, &ReportPreview::zoomOut);
-    zoomList = new QComboBox(toolBar);
-    zoomList->setAccessibleName(tr("Zoom"));
+    toolBar_ = named(new QToolBar(this), "toolBar");
+    toolBar_->setAccessibleName(tr("Preview commands"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    actionPrint_ =
+        addCommand("actionPrint", tr("Print"), QKeySequence::Print, &ReportPreview::printPages);
+    actionOpen_ =
+        addCommand("actionOpen", tr("Open"), QKeySequence::Open, &ReportPreview::openReportFile);
+    actionSave_ =
+        addCommand("actionSave", tr("Save"), QKeySequence::Save, &ReportPreview::saveReportFile);
+    actionExportPdf_ =
+        addCommand("actionExportPdf", tr("Export PDF"), {}, &ReportPreview::exportPdfFile);
+    toolBar_->addSeparator();
+    actionFind_ =
+        addCommand("actionFind", tr("Find"), QKeySequence::Find, &ReportPreview::showFindBar);
+    actionZoomIn_ =
+        addCommand("actionZoomIn", tr("Zoom In"), QKeySequence::ZoomIn, &ReportPreview::zoomIn);
+    actionZoomOut_ =
+        addCommand("actionZoomOut", tr("Zoom Out"), QKeySequence::ZoomOut, &ReportPreview::zoomOut);
+    zoomList_ = named(new QComboBox(toolBar_), "zoomList");
+    zoomList_->setAccessibleName(tr("Zoom"));
     for (const double step : kZoomSteps) {
-        zoomList->addItem(QStringLiteral("%1%").arg(step * 100), step);
+        zoomList_->addItem(QStringLiteral("%1%").arg(step * 100), step);
     }
-    zoomList->addItem(tr("Page width"), kPageWidthEntry);
-    zoomList->addItem(tr("Whole page"), kWholePageEntry);
-    toolBar->addWidget(zoomList);
-    connect(zoomList, &QComboBox::activated, this, [this](int index) { zoomListActivated(index); });
-    actionFullScreen =
-        addCommand(tr("Full Screen"), QKeySequence::FullScreen, &ReportPreview::toggleFullScreen);
-    actionFullScreen->setCheckable(true);
-    toolBar->addSeparator();
-    actionOutline = addCommand(tr("Outline"), {}, nullptr);
-    actionThumbnails = addCommand(tr("Thumbnails"), {}, nullptr);
-    for (QAction* toggle : {actionOutline, actionThumbnails}) {
+    zoomList_->addItem(tr("Page width"), kPageWidthEntry);
+    zoomList_->addItem(tr("Whole page"), kWholePageEntry);
+    toolBar_->addWidget(zoomList_);
+    connect(zoomList_, &QComboBox::activated, this,
+            [this](int index) { zoomListActivated(index); });
+    actionFullScreen_ = addCommand("actionFullScreen", tr("Full Screen"), QKeySequence::FullScreen,
+                                   &ReportPreview::toggleFullScreen);
+    actionFullScreen_->setCheckable(true);
+    toolBar_->addSeparator();
+    actionOutline_ = addCommand("actionOutline", tr("Outline"), {}, nullptr);
+    actionThumbnails_ = addCommand("actionThumbnails", tr("Thumbnails"), {}, nullptr);
+    for (QAction* toggle : {actionOutline_, actionThumbnails_}) {
         toggle->setCheckable(true);
         connect(toggle, &QAction::toggled, this,
                 [this, toggle](bool checked) { showSidePane(toggle, checked); });
     }
-    actionPageSettings = addCommand(tr("Page Settings"), {}, &ReportPreview::editPageSettings);
-    toolBar->addSeparator();
-    actionFirst = addCommand(tr("First"), Qt::Key_Home, &ReportPreview::firstPage);
-    actionPrior = addCommand(tr("Prior"), Qt::Key_PageUp, &ReportPreview::priorPage);
-    pageNumber = new QSpinBox(toolBar);
-    pageNumber->setAccessibleName(tr("Page number"));
-    pageNumber->setKeyboardTracking(false);
-    toolBar->addWidget(pageNumber);
-    connect(pageNumber, &QSpinBox::valueChanged, this, [this](int page) {
+    actionPageSettings_ =
+        addCommand("actionPageSettings", tr("Page Settings"), {}, &ReportPreview::editPageSettings);
+    toolBar_->addSeparator();
+    actionFirst_ = addCommand("actionFirst", tr("First"), Qt::Key_Home, &ReportPreview::firstPage);
+    actionPrior_ =
+        addCommand("actionPrior", tr("Prior"), Qt::Key_PageUp, &ReportPreview::priorPage);
+    pageNumber_ = named(new QSpinBox(toolBar_), "pageNumber");
+    pageNumber_->setAccessibleName(tr("Page number"));
+    pageNumber_->setKeyboardTracking(false);
+    toolBar_->addWidget(pageNumber_);
+    connect(pageNumber_, &QSpinBox::valueChanged, this, [this](int page) {
         if (!updatingControls_) {
             goToPage(page - 1);
         }
     });
-    actionNext = addCommand(tr("Next"), Qt::Key_PageDown, &ReportPreview::nextPage);
-    actionLast = addCommand(tr("Last"), Qt::Key_End, &ReportPreview::lastPage);
-    toolBar->addSeparator();
-    actionClose = addCommand(tr("Close"), {}, nullptr);
-    connect(actionClose, &QAction::triggered, this, &QDialog::reject);
+    actionNext_ = addCommand("actionNext", tr("Next"), Qt::Key_PageDown, &ReportPreview::nextPage);
+    actionLast_ = addCommand("actionLast", tr("Last"), Qt::Key_End, &ReportPreview::lastPage);
+    toolBar_->addSeparator();
+    actionClose_ = addCommand("actionClose", tr("Close"), {}, nullptr);
+    connect(actionClose_, &QAction::triggered, this, &QDialog::reject);
 }
 
 void ReportPreview::createTaskControls() {
-    taskLabel = new QLabel(this);
-    progressBar = new QProgressBar(this);
-    progressBar->setAccessibleName(tr("Progress"));
-    progressBar->setMaximumWidth(240);
-    cancelButton = new QToolButton(this);
-    cancelButton->setText(tr("Cancel"));
-    cancelButton->setToolTip(tr("Cancel (Esc)"));
+    taskLabel_ = named(new QLabel(this), "taskLabel");
+    progressBar_ = named(new QProgressBar(this), "progressBar");
+    progressBar_->setAccessibleName(tr("Progress"));
+    progressBar_->setMaximumWidth(240);
+    cancelButton_ = named(new QToolButton(this), "cancelButton");
+    cancelButton_->setText(tr("Cancel"));
+    cancelButton_->setToolTip(tr("Cancel (Esc)"));
     // Permanent widgets, so that a status message does not hide them.
-    statusBar->insertPermanentWidget(0, taskLabel);
-    statusBar->insertPermanentWidget(1, progressBar);
-    statusBar->insertPermanentWidget(2, cancelButton);
-    for (QWidget* control : {static_cast<QWidget*>(taskLabel), static_cast<QWidget*>(progressBar),
-                             static_cast<QWidget*>(cancelButton)}) {
+    statusBar_->insertPermanentWidget(0, taskLabel_);
+    statusBar_->insertPermanentWidget(1, progressBar_);
+    statusBar_->insertPermanentWidget(2, cancelButton_);
+    for (QWidget* control : {static_cast<QWidget*>(taskLabel_), static_cast<QWidget*>(progressBar_),
+                             static_cast<QWidget*>(cancelButton_)}) {
         control->hide();
     }
-    connect(cancelButton, &QToolButton::clicked, this, [this] { cancelTask(); });
+    connect(cancelButton_, &QToolButton::clicked, this, [this] { cancelTask(); });
     taskTimer_ = new QTimer(this);
     taskTimer_->setInterval(0);
     connect(taskTimer_, &QTimer::timeout, this, [this] { runHandler([this] { runTaskSlice(); }); });
@@ -191,12 +208,12 @@ void ReportPreview::createTaskControls() {
 void ReportPreview::startTask(PreviewTask task) {
     task_ = std::move(task);
     taskStepsDone_ = 0;
-    taskLabel->setText(task_->label);
-    progressBar->setRange(0, std::max(1, task_->stepCount));
-    progressBar->setValue(0);
-    taskLabel->show();
-    progressBar->show();
-    cancelButton->show();
+    taskLabel_->setText(task_->label);
+    progressBar_->setRange(0, std::max(1, task_->stepCount));
+    progressBar_->setValue(0);
+    taskLabel_->show();
+    progressBar_->show();
+    cancelButton_->show();
     updatePageControls();
     taskTimer_->start();
 }
@@ -217,7 +234,7 @@ void ReportPreview::runTaskSlice() {
         cancelTask();
         throw;
     }
-    progressBar->setValue(std::min(taskStepsDone_, progressBar->maximum()));
+    progressBar_->setValue(std::min(taskStepsDone_, progressBar_->maximum()));
     if (!more) {
         const std::function<void()> finish = std::move(task_->finish);
         endTask();
@@ -242,47 +259,47 @@ void ReportPreview::cancelTask() {
 void ReportPreview::endTask() {
     taskTimer_->stop();
     task_.reset();
-    for (QWidget* control : {static_cast<QWidget*>(taskLabel), static_cast<QWidget*>(progressBar),
-                             static_cast<QWidget*>(cancelButton)}) {
+    for (QWidget* control : {static_cast<QWidget*>(taskLabel_), static_cast<QWidget*>(progressBar_),
+                             static_cast<QWidget*>(cancelButton_)}) {
         control->hide();
     }
     updatePageControls();
 }
 
 void ReportPreview::createSidePane() {
-    sidePane = new QStackedWidget(this);
-    outline = new QTreeWidget(sidePane);
-    outline->setAccessibleName(tr("Outline"));
-    outline->header()->hide();
-    thumbnails = new QListView(sidePane);
-    thumbnails->setAccessibleName(tr("Page thumbnails"));
-    thumbnailModel_ = new ThumbnailModel(thumbnails);
-    thumbnails->setModel(thumbnailModel_);
-    thumbnails->setUniformItemSizes(true);
-    thumbnails->setIconSize(
+    sidePane_ = named(new QStackedWidget(this), "sidePane");
+    outline_ = named(new QTreeWidget(sidePane_), "outline");
+    outline_->setAccessibleName(tr("Outline"));
+    outline_->header()->hide();
+    thumbnails_ = named(new QListView(sidePane_), "thumbnails");
+    thumbnails_->setAccessibleName(tr("Page thumbnails"));
+    thumbnailModel_ = new ThumbnailModel(thumbnails_);
+    thumbnails_->setModel(thumbnailModel_);
+    thumbnails_->setUniformItemSizes(true);
+    thumbnails_->setIconSize(
         QSize(ThumbnailModel::kThumbnailWidth, ThumbnailModel::kThumbnailWidth));
-    thumbnails->setViewMode(QListView::IconMode);
-    thumbnails->setFlow(QListView::TopToBottom);
-    thumbnails->setWrapping(false);
-    thumbnails->setMovement(QListView::Static);
-    thumbnails->setSpacing(6);
-    connect(thumbnails, &QListView::clicked, this,
+    thumbnails_->setViewMode(QListView::IconMode);
+    thumbnails_->setFlow(QListView::TopToBottom);
+    thumbnails_->setWrapping(false);
+    thumbnails_->setMovement(QListView::Static);
+    thumbnails_->setSpacing(6);
+    connect(thumbnails_, &QListView::clicked, this,
             [this](const QModelIndex& index) { goToPage(index.row()); });
-    sidePane->addWidget(outline);
-    sidePane->addWidget(thumbnails);
-    sidePane->setMinimumWidth(ThumbnailModel::kThumbnailWidth + 40);
-    sidePane->hide();
+    sidePane_->addWidget(outline_);
+    sidePane_->addWidget(thumbnails_);
+    sidePane_->setMinimumWidth(ThumbnailModel::kThumbnailWidth + 40);
+    sidePane_->hide();
 }
 
 void ReportPreview::showSidePane(QAction* toggled, bool checked) {
-    QAction* other = toggled == actionOutline ? actionThumbnails : actionOutline;
+    QAction* other = toggled == actionOutline_ ? actionThumbnails_ : actionOutline_;
     if (checked) {
         other->setChecked(false);
-        sidePane->setCurrentWidget(toggled == actionOutline ? static_cast<QWidget*>(outline)
-                                                            : thumbnails);
-        sidePane->show();
+        sidePane_->setCurrentWidget(toggled == actionOutline_ ? static_cast<QWidget*>(outline_)
+                                                              : thumbnails_);
+        sidePane_->show();
     } else if (!other->isChecked()) {
-        sidePane->hide();
+        sidePane_->hide();
     }
 }
 
@@ -295,10 +312,10 @@ void ReportPreview::pagesChanged() {
     cancelTask();
     const BuiltReport* pages = &report_.preparedPages();
     currentHit_.reset();
-    pageView->setReport(pages);
-    pageView->setEmptyText(pages->isEmpty() ? report_.nothingToPrint() : QString());
+    pageView_->setReport(pages);
+    pageView_->setEmptyText(pages->isEmpty() ? report_.nothingToPrint() : QString());
     thumbnailModel_->setReport(pages);
-    pageView->setSearchText(findBar->text(), findBar->sensitivity());
+    pageView_->setSearchText(findBar_->text(), findBar_->sensitivity());
     updatePageControls();
     showZoom();
 }
@@ -306,28 +323,28 @@ void ReportPreview::pagesChanged() {
 void ReportPreview::updatePageControls() {
     const int count = report_.preparedPages().pageCount();
     const bool anyPage = count > 0;
-    for (QAction* action : {actionFind, actionFirst, actionPrior, actionNext, actionLast}) {
+    for (QAction* action : {actionFind_, actionFirst_, actionPrior_, actionNext_, actionLast_}) {
         action->setEnabled(anyPage);
     }
     // What would replace or read the pages waits for the running task.
-    for (QAction* action : {actionPrint, actionSave, actionExportPdf, actionPageSettings}) {
+    for (QAction* action : {actionPrint_, actionSave_, actionExportPdf_, actionPageSettings_}) {
         action->setEnabled(anyPage && !taskRunning());
     }
-    actionOpen->setEnabled(!taskRunning());
+    actionOpen_->setEnabled(!taskRunning());
     updatingControls_ = true;
-    pageNumber->setEnabled(anyPage);
-    pageNumber->setRange(anyPage ? 1 : 0, count);
-    pageNumber->setValue(anyPage ? currentPage() + 1 : 0);
-    pageNumber->setSuffix(QStringLiteral(" / %1").arg(count));
+    pageNumber_->setEnabled(anyPage);
+    pageNumber_->setRange(anyPage ? 1 : 0, count);
+    pageNumber_->setValue(anyPage ? currentPage() + 1 : 0);
+    pageNumber_->setSuffix(QStringLiteral(" / %1").arg(count));
     updatingControls_ = false;
-    pageStatus->setText(statusText());
+    pageStatus_->setText(statusText());
     if (anyPage) {
-        thumbnails->setCurrentIndex(thumbnailModel_->index(currentPage()));
+        thumbnails_->setCurrentIndex(thumbnailModel_->index(currentPage()));
     }
 }
 
 int ReportPreview::currentPage() const {
-    return pageView->currentPage();
+    return pageView_->currentPage();
 }
 
 QString ReportPreview::statusText() const {
@@ -336,7 +353,7 @@ QString ReportPreview::statusText() const {
 }
 
 void ReportPreview::goToPage(int page) {
-    pageView->goToPage(page);
+    pageView_->goToPage(page);
     updatePageControls();
 }
 
@@ -403,8 +420,8 @@ void ReportPreview::openReportFrom(const QString& fileName) {
     if (taskRunning()) {
         return;
     }
-    statusBar->showMessage(tr("Opening %1...").arg(fileName));
-    const auto clearStatus = qScopeGuard([this] { statusBar->clearMessage(); });
+    statusBar_->showMessage(tr("Opening %1...").arg(fileName));
+    const auto clearStatus = qScopeGuard([this] { statusBar_->clearMessage(); });
     BuiltReport opened = openReportWhileLive(fileName, *this);
     report_.setPreparedPages(std::move(opened));
     pagesChanged();
@@ -444,13 +461,13 @@ void ReportPreview::exportPdfTo(const QString& fileName) {
 }
 
 void ReportPreview::showFindBar() {
-    findBar->activate();
+    findBar_->activate();
 }
 
 void ReportPreview::searchChanged() {
     cancelTask();
     currentHit_.reset();
-    pageView->setSearchText(findBar->text(), findBar->sensitivity());
+    pageView_->setSearchText(findBar_->text(), findBar_->sensitivity());
 }
 
 void ReportPreview::findNext() {
@@ -463,11 +480,11 @@ void ReportPreview::findPrevious() {
 
 void ReportPreview::find(bool forward) {
     const BuiltReport& pages = report_.preparedPages();
-    const QString text = findBar->text();
+    const QString text = findBar_->text();
     if (pages.isEmpty() || text.isEmpty() || taskRunning()) {
         return;
     }
-    auto finder = std::make_shared<ReportFinder>(pages, text, findBar->sensitivity(), forward,
+    auto finder = std::make_shared<ReportFinder>(pages, text, findBar_->sensitivity(), forward,
                                                  currentPage(), currentHit_);
     startTask({tr("Finding \"%1\"").arg(text),
                finder->stepCount(),
@@ -477,56 +494,56 @@ void ReportPreview::find(bool forward) {
                },
                [this, finder, text] {
                    if (!finder->hit()) {
-                       statusBar->showMessage(tr("\"%1\" not found").arg(text), 4000);
+                       statusBar_->showMessage(tr("\"%1\" not found").arg(text), 4000);
                        return;
                    }
                    currentHit_ = finder->hit();
-                   pageView->setCurrentHit(currentHit_);
+                   pageView_->setCurrentHit(currentHit_);
                    updatePageControls();
                },
                {}});
 }
 
 void ReportPreview::zoomIn() {
-    const double zoom = pageView->zoom();
+    const double zoom = pageView_->zoom();
     const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
                                    [zoom](double step) { return step > zoom + kStepTolerance; });
-    pageView->setZoom(next == kZoomSteps.end() ? kZoomSteps.back() : *next);
+    pageView_->setZoom(next == kZoomSteps.end() ? kZoomSteps.back() : *next);
 }
 
 void ReportPreview::zoomOut() {
-    const double zoom = pageView->zoom();
+    const double zoom = pageView_->zoom();
     const auto next = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
                                    [zoom](double step) { return step < zoom - kStepTolerance; });
-    pageView->setZoom(next == kZoomSteps.rend() ? kZoomSteps.front() : *next);
+    pageView_->setZoom(next == kZoomSteps.rend() ? kZoomSteps.front() : *next);
 }
 
 void ReportPreview::zoomListActivated(int index) {
-    const double entry = zoomList->itemData(index).toDouble();
+    const double entry = zoomList_->itemData(index).toDouble();
     if (entry == kPageWidthEntry) {
-        pageView->setZoomMode(PageView::ZoomMode::PageWidth);
+        pageView_->setZoomMode(PageView::ZoomMode::PageWidth);
     } else if (entry == kWholePageEntry) {
-        pageView->setZoomMode(PageView::ZoomMode::WholePage);
+        pageView_->setZoomMode(PageView::ZoomMode::WholePage);
     } else {
-        pageView->setZoom(entry);
+        pageView_->setZoom(entry);
     }
 }
 
 void ReportPreview::showZoom() {
     int entry = -1;
-    if (pageView->zoomMode() == PageView::ZoomMode::PageWidth) {
-        entry = zoomList->findData(kPageWidthEntry);
-    } else if (pageView->zoomMode() == PageView::ZoomMode::WholePage) {
-        entry = zoomList->findData(kWholePageEntry);
+    if (pageView_->zoomMode() == PageView::ZoomMode::PageWidth) {
+        entry = zoomList_->findData(kPageWidthEntry);
+    } else if (pageView_->zoomMode() == PageView::ZoomMode::WholePage) {
+        entry = zoomList_->findData(kWholePageEntry);
     } else {
         for (int index = 0; index < static_cast<int>(kZoomSteps.size()); ++index) {
-            if (std::abs(kZoomSteps[static_cast<std::size_t>(index)] - pageView->zoom()) <
+            if (std::abs(kZoomSteps[static_cast<std::size_t>(index)] - pageView_->zoom()) <
                 kStepTolerance) {
                 entry = index;
             }
         }
     }
-    zoomList->setCurrentIndex(entry);
+    zoomList_->setCurrentIndex(entry);
 }
 
 void ReportPreview::toggleFullScreen() {
@@ -535,15 +552,15 @@ void ReportPreview::toggleFullScreen() {
     } else {
         showFullScreen();
     }
-    actionFullScreen->setChecked(isFullScreen());
+    actionFullScreen_->setChecked(isFullScreen());
 }
 
 void ReportPreview::stepBack() {
     if (taskRunning()) {
         cancelTask();
-    } else if (findBar->isVisible()) {
-        findBar->hide();
-        pageView->setFocus();
+    } else if (findBar_->isVisible()) {
+        findBar_->hide();
+        pageView_->setFocus();
     } else if (isFullScreen()) {
         toggleFullScreen();
     } else {
@@ -588,7 +605,7 @@ void ReportPreview::applyPageSettings(const PageSettings& settings, bool allPage
     }
     const int page = currentPage();
     report_.preparedPages().setPageSettings(page, settings);
-    pageView->setReport(&report_.preparedPages());
+    pageView_->setReport(&report_.preparedPages());
     thumbnailModel_->setReport(&report_.preparedPages());
     goToPage(page);
 }

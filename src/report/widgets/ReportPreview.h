@@ -82,37 +82,27 @@ public:
     // The current find hit: its page and place.
     std::optional<std::pair<int, TextHit>> currentHit() const { return currentHit_; }
 
-    // The window's parts.
-    QToolBar* toolBar = nullptr;
-    PageView* pageView = nullptr;
-    QComboBox* zoomList = nullptr;
-    QSpinBox* pageNumber = nullptr;
-    QStackedWidget* sidePane = nullptr;
-    QTreeWidget* outline = nullptr;
-    QListView* thumbnails = nullptr;
-    FindBar* findBar = nullptr;
-    QStatusBar* statusBar = nullptr;
-    QLabel* pageStatus = nullptr;
-    QLabel* taskLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QToolButton* cancelButton = nullptr;
-
-    QAction* actionPrint = nullptr;
-    QAction* actionOpen = nullptr;
-    QAction* actionSave = nullptr;
-    QAction* actionExportPdf = nullptr;
-    QAction* actionFind = nullptr;
-    QAction* actionZoomIn = nullptr;
-    QAction* actionZoomOut = nullptr;
-    QAction* actionFullScreen = nullptr;
-    QAction* actionOutline = nullptr;
-    QAction* actionThumbnails = nullptr;
-    QAction* actionPageSettings = nullptr;
-    QAction* actionFirst = nullptr;
-    QAction* actionPrior = nullptr;
-    QAction* actionNext = nullptr;
-    QAction* actionLast = nullptr;
-    QAction* actionClose = nullptr;
+    // The window's parts, under their object names; the commands' actions are named so too
+    // ("actionZoomIn").
+    PageView* pageView() const { return pageView_; }
+    QComboBox* zoomList() const { return zoomList_; }
+    QSpinBox* pageNumber() const { return pageNumber_; }
+    QStackedWidget* sidePane() const { return sidePane_; }  // the outline or the thumbnails
+    QTreeWidget* outline() const { return outline_; }
+    QListView* thumbnails() const { return thumbnails_; }
+    FindBar* findBar() const { return findBar_; }
+    QStatusBar* statusBar() const { return statusBar_; }
+    QLabel* pageStatus() const { return pageStatus_; }  // "Page 1 of 3"
+    // The running task's label, progress and Cancel, in the status bar.
+    QLabel* taskLabel() const { return taskLabel_; }
+    QProgressBar* progressBar() const { return progressBar_; }
+    QToolButton* cancelButton() const { return cancelButton_; }
+    QAction* actionPrint() const { return actionPrint_; }
+    QAction* actionOpen() const { return actionOpen_; }
+    QAction* actionExportPdf() const { return actionExportPdf_; }
+    QAction* actionFullScreen() const { return actionFullScreen_; }
+    QAction* actionOutline() const { return actionOutline_; }
+    QAction* actionThumbnails() const { return actionThumbnails_; }
 
     void done(int result) override;
 
@@ -120,7 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QAction* addCommand(const QString& text, const QKeySequence& shortcut,
+    QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut,
                         void (ReportPreview::*command)());
     void createToolBar();
     // Empty when the user cancels.
@@ -139,6 +129,35 @@ private:
     void endTask();
 
     LogReport& report_;
+    QToolBar* toolBar_ = nullptr;
+    PageView* pageView_ = nullptr;
+    QComboBox* zoomList_ = nullptr;
+    QSpinBox* pageNumber_ = nullptr;
+    QStackedWidget* sidePane_ = nullptr;
+    QTreeWidget* outline_ = nullptr;
+    QListView* thumbnails_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* pageStatus_ = nullptr;
+    QLabel* taskLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QToolButton* cancelButton_ = nullptr;
+    QAction* actionPrint_ = nullptr;
+    QAction* actionOpen_ = nullptr;
+    QAction* actionSave_ = nullptr;
+    QAction* actionExportPdf_ = nullptr;
+    QAction* actionFind_ = nullptr;
+    QAction* actionZoomIn_ = nullptr;
+    QAction* actionZoomOut_ = nullptr;
+    QAction* actionFullScreen_ = nullptr;
+    QAction* actionOutline_ = nullptr;
+    QAction* actionThumbnails_ = nullptr;
+    QAction* actionPageSettings_ = nullptr;
+    QAction* actionFirst_ = nullptr;
+    QAction* actionPrior_ = nullptr;
+    QAction* actionNext_ = nullptr;
+    QAction* actionLast_ = nullptr;
+    QAction* actionClose_ = nullptr;
     ThumbnailModel* thumbnailModel_ = nullptr;
     std::optional<std::pair<int, TextHit>> currentHit_;
     bool updatingControls_ = false;

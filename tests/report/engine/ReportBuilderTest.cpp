@@ -4,6 +4,7 @@
 
 #include "ReportBuilder.h"
 #include "ReportFixture.h"
+#include "TextLayout.h"
 
 namespace clavix::testing {
 namespace {
@@ -194,6 +195,17 @@ TEST(ReportBuilder, buildingAgainGivesTheSamePages) {
     const PageContent first = log.build().page(1);
     EXPECT_EQ(log.build().page(1), first);
     EXPECT_EQ(shadedRowsOn(first), evenRows(26, 30));
+}
+
+// Pages read their rows' values as they are drawn, but keep the rows they were built with.
+TEST(ReportBuilder, pagesKeepTheirRowsWhenThePrintTableGrowsAfterTheBuild) {
+    PrintedLog log;
+    log.appendRows(30);
+    const BuiltReport& report = log.build();
+    log.appendRows(10);
+    ASSERT_EQ(report.pageCount(), 2);
+    EXPECT_EQ(rowsOn(report.page(1)), rowNames(26, 30));
+    EXPECT_EQ(itemsWithText(report.page(1), "Page 2 of 2").size(), 1u);
 }
 
 TEST(ReportBuilder, pageSettingsForAllPagesRebuildWithTheNewPage) {

@@ -47,14 +47,14 @@ TEST_F(PreviewFilesTest, opensAReportFileWithTheWindowLive) {
     QTimer::singleShot(0, &preview, [&] {
         ranWhileOpening = true;
         enabledWhileOpening = preview.isEnabled();
-        statusWhileOpening = preview.statusBar->currentMessage();
+        statusWhileOpening = preview.statusBar()->currentMessage();
     });
     preview.openReportFrom(pathIn(folder, "log.clxr"));
     EXPECT_TRUE(ranWhileOpening);
     EXPECT_FALSE(enabledWhileOpening);
     EXPECT_EQ(statusWhileOpening, "Opening " + pathIn(folder, "log.clxr") + "...");
     EXPECT_TRUE(preview.isEnabled());
-    EXPECT_EQ(preview.statusBar->currentMessage(), "");
+    EXPECT_EQ(preview.statusBar()->currentMessage(), "");
     EXPECT_EQ(preview.statusText(), "Page 1 of 3");
 
     folder.writeBytes("bad.clxr", "CLAVIXRP\x01");

@@ -67,7 +67,7 @@ protected:
     }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(preview.pageView, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(preview.pageView(), static_cast<Qt::Key>(key), modifiers);
     }
     void findNext() {
         preview.findNext();
@@ -85,11 +85,11 @@ protected:
 TEST_F(PreviewTest, opensAtFullSizeOnPageOneWithEveryControlNamed) {
     EXPECT_EQ(preview.windowTitle(), "Preview");
     EXPECT_TRUE(preview.isModal());
-    EXPECT_EQ(preview.pageView->zoom(), 1.0);
-    EXPECT_EQ(preview.zoomList->currentText(), "100%");
+    EXPECT_EQ(preview.pageView()->zoom(), 1.0);
+    EXPECT_EQ(preview.zoomList()->currentText(), "100%");
     EXPECT_EQ(preview.statusText(), "Page 1 of 3");
-    EXPECT_EQ(preview.pageStatus->text(), "Page 1 of 3");
-    EXPECT_EQ(preview.pageNumber->value(), 1);
+    EXPECT_EQ(preview.pageStatus()->text(), "Page 1 of 3");
+    EXPECT_EQ(preview.pageNumber()->value(), 1);
 
     for (QWidget* control : preview.findChildren<QWidget*>()) {
         const bool named = !control->accessibleName().isEmpty();
@@ -108,38 +108,50 @@ TEST_F(PreviewTest, opensAtFullSizeOnPageOneWithEveryControlNamed) {
             }
         }
     }
+
+    // Parts and commands are found by object name.
+    EXPECT_EQ(preview.findChild<PageView*>("pageView"), preview.pageView());
+    EXPECT_EQ(preview.findChild<QListView*>("thumbnails"), preview.thumbnails());
+    auto* toolBar = preview.findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    for (QAction* action : toolBar->actions()) {
+        if (!action->isSeparator() && toolBar->widgetForAction(action) == nullptr) {
+            EXPECT_TRUE(action->objectName().startsWith("action")) << action->text().toStdString();
+        }
+    }
+    EXPECT_EQ(preview.findChild<QAction*>("actionZoomIn")->text(), "Zoom In");
 }
 
 TEST_F(PreviewTest, keysMoveBetweenPagesAndEscapeStepsBackOneLevelAtATime) {
     preview.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-    EXPECT_EQ(QApplication::focusWidget(), preview.pageView);
+    EXPECT_EQ(QApplication::focusWidget(), preview.pageView());
     press(Qt::Key_PageDown);
     EXPECT_EQ(preview.statusText(), "Page 2 of 3");
     press(Qt::Key_End);
     EXPECT_EQ(preview.statusText(), "Page 3 of 3");
-    EXPECT_EQ(preview.pageNumber->value(), 3);
+    EXPECT_EQ(preview.pageNumber()->value(), 3);
     press(Qt::Key_PageDown);
     EXPECT_EQ(preview.currentPage(), 2);
     press(Qt::Key_PageUp);
     EXPECT_EQ(preview.currentPage(), 1);
     press(Qt::Key_Home);
     EXPECT_EQ(preview.currentPage(), 0);
-    preview.pageNumber->setValue(3);
+    preview.pageNumber()->setValue(3);
     EXPECT_EQ(preview.statusText(), "Page 3 of 3");
 
-    preview.actionFullScreen->trigger();
+    preview.actionFullScreen()->trigger();
     ASSERT_TRUE(preview.isFullScreen());
     press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(preview.findBar->isVisible());
-    QTest::keyClicks(preview.findBar->textEdit(), "absent");
+    ASSERT_TRUE(preview.findBar()->isVisible());
+    QTest::keyClicks(preview.findBar()->textEdit(), "absent");
     preview.setTaskSlice(std::chrono::milliseconds(0));
-    QTest::keyClick(preview.findBar->textEdit(), Qt::Key_Return);
+    QTest::keyClick(preview.findBar()->textEdit(), Qt::Key_Return);
     ASSERT_TRUE(preview.taskRunning());
 
     const std::vector<std::function<bool()>> levels{
-        [&] { return !preview.taskRunning() && preview.findBar->isVisible(); },
-        [&] { return !preview.findBar->isVisible() && preview.isFullScreen(); },
+        [&] { return !preview.taskRunning() && preview.findBar()->isVisible(); },
+        [&] { return !preview.findBar()->isVisible() && preview.isFullScreen(); },
         [&] { return !preview.isFullScreen() && preview.isVisible(); },
         [&] { return !preview.isVisible(); },
     };
@@ -153,7 +165,7 @@ TEST_F(PreviewTest, keysMoveBetweenPagesAndEscapeStepsBackOneLevelAtATime) {
 
 TEST_F(PreviewTest, findMovesFromHitToHitAcrossPagesAndRoundAgain) {
     preview.showFindBar();
-    QTest::keyClicks(preview.findBar->textEdit(), "row 5");
+    QTest::keyClicks(preview.findBar()->textEdit(), "row 5");
     // "Row 5" and "Row 50" to "Row 59": page 1, then page 2, then page 3.
     const std::vector<int> pagesOfHits = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 0};
     for (const int page : pagesOfHits) {
@@ -166,49 +178,49 @@ TEST_F(PreviewTest, findMovesFromHitToHitAcrossPagesAndRoundAgain) {
     EXPECT_EQ(preview.currentHit()->first, 2);
     EXPECT_EQ(preview.statusText(), "Page 3 of 3");
 
-    preview.findBar->textEdit()->setText("Row 5");
-    QTest::keyClick(preview.findBar->textEdit(), Qt::Key_Return);
+    preview.findBar()->textEdit()->setText("Row 5");
+    QTest::keyClick(preview.findBar()->textEdit(), Qt::Key_Return);
     waitForTask(preview);
     EXPECT_EQ(preview.currentHit()->first, 2);
 
-    preview.findBar->textEdit()->setText("No such text");
+    preview.findBar()->textEdit()->setText("No such text");
     findNext();
     EXPECT_FALSE(preview.currentHit());
-    EXPECT_EQ(preview.statusBar->currentMessage(), "\"No such text\" not found");
+    EXPECT_EQ(preview.statusBar()->currentMessage(), "\"No such text\" not found");
 }
 
 TEST_F(PreviewTest, zoomsByStepsAndToFit) {
     preview.zoomIn();
-    EXPECT_EQ(preview.pageView->zoom(), 1.5);
-    EXPECT_EQ(preview.zoomList->currentText(), "150%");
+    EXPECT_EQ(preview.pageView()->zoom(), 1.5);
+    EXPECT_EQ(preview.zoomList()->currentText(), "150%");
     preview.zoomOut();
     preview.zoomOut();
-    EXPECT_EQ(preview.zoomList->currentText(), "75%");
+    EXPECT_EQ(preview.zoomList()->currentText(), "75%");
 
-    preview.zoomList->setCurrentIndex(preview.zoomList->findText("Page width"));
-    emit preview.zoomList->activated(preview.zoomList->currentIndex());
-    EXPECT_EQ(preview.pageView->zoomMode(), PageView::ZoomMode::PageWidth);
-    const double pageWidth = preview.pageView->zoom();
-    preview.zoomList->setCurrentIndex(preview.zoomList->findText("Whole page"));
-    emit preview.zoomList->activated(preview.zoomList->currentIndex());
-    EXPECT_LT(preview.pageView->zoom(), pageWidth);
-    EXPECT_EQ(preview.zoomList->currentText(), "Whole page");
+    preview.zoomList()->setCurrentIndex(preview.zoomList()->findText("Page width"));
+    emit preview.zoomList()->activated(preview.zoomList()->currentIndex());
+    EXPECT_EQ(preview.pageView()->zoomMode(), PageView::ZoomMode::PageWidth);
+    const double pageWidth = preview.pageView()->zoom();
+    preview.zoomList()->setCurrentIndex(preview.zoomList()->findText("Whole page"));
+    emit preview.zoomList()->activated(preview.zoomList()->currentIndex());
+    EXPECT_LT(preview.pageView()->zoom(), pageWidth);
+    EXPECT_EQ(preview.zoomList()->currentText(), "Whole page");
 }
 
 TEST_F(PreviewTest, sidePaneShowsTheEmptyOutlineOrThumbnails) {
-    EXPECT_FALSE(preview.sidePane->isVisible());
-    preview.actionThumbnails->trigger();
-    EXPECT_TRUE(preview.thumbnails->isVisible());
-    EXPECT_EQ(preview.thumbnails->model()->rowCount(), 3);
+    EXPECT_FALSE(preview.sidePane()->isVisible());
+    preview.actionThumbnails()->trigger();
+    EXPECT_TRUE(preview.thumbnails()->isVisible());
+    EXPECT_EQ(preview.thumbnails()->model()->rowCount(), 3);
     const auto picture =
-        preview.thumbnails->model()->index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
+        preview.thumbnails()->model()->index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
     EXPECT_EQ(picture.width(), 120);
-    preview.actionOutline->trigger();
-    EXPECT_TRUE(preview.outline->isVisible());
-    EXPECT_EQ(preview.outline->model()->rowCount(), 0);
-    EXPECT_FALSE(preview.actionThumbnails->isChecked());
-    preview.actionOutline->trigger();
-    EXPECT_FALSE(preview.sidePane->isVisible());
+    preview.actionOutline()->trigger();
+    EXPECT_TRUE(preview.outline()->isVisible());
+    EXPECT_EQ(preview.outline()->model()->rowCount(), 0);
+    EXPECT_FALSE(preview.actionThumbnails()->isChecked());
+    preview.actionOutline()->trigger();
+    EXPECT_FALSE(preview.sidePane()->isVisible());
 }
 
 TEST_F(PreviewTest, pageSettingsChangeThePageInViewOrRebuildAllPages) {
@@ -305,25 +317,25 @@ TEST_F(PreviewTaskTest, findShowsProgressKeepsTheWindowLiveAndCancelsAtOnce) {
     ASSERT_EQ(pages, 22);
     preview.goToPage(3);
     preview.showFindBar();
-    preview.findBar->textEdit()->setText("Not in the report");
+    preview.findBar()->textEdit()->setText("Not in the report");
     preview.findNext();
     turnEventLoop();
     ASSERT_TRUE(preview.taskRunning());
-    EXPECT_TRUE(preview.progressBar->isVisible());
-    EXPECT_GT(preview.progressBar->value(), 0);
-    EXPECT_LT(preview.progressBar->value(), preview.progressBar->maximum());
-    EXPECT_FALSE(preview.actionExportPdf->isEnabled());
+    EXPECT_TRUE(preview.progressBar()->isVisible());
+    EXPECT_GT(preview.progressBar()->value(), 0);
+    EXPECT_LT(preview.progressBar()->value(), preview.progressBar()->maximum());
+    EXPECT_FALSE(preview.actionExportPdf()->isEnabled());
 
     preview.nextPage();
     EXPECT_EQ(preview.currentPage(), 4);
-    QTest::mouseClick(preview.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(preview.cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(preview.taskRunning());
-    EXPECT_FALSE(preview.progressBar->isVisible());
+    EXPECT_FALSE(preview.progressBar()->isVisible());
     EXPECT_FALSE(preview.currentHit());
     EXPECT_EQ(preview.currentPage(), 4);
-    EXPECT_TRUE(preview.actionExportPdf->isEnabled());
+    EXPECT_TRUE(preview.actionExportPdf()->isEnabled());
 
-    preview.findBar->textEdit()->setText("Row 600");
+    preview.findBar()->textEdit()->setText("Row 600");
     preview.findNext();
     waitForTask(preview);
     ASSERT_TRUE(preview.currentHit());
@@ -338,8 +350,8 @@ TEST_F(PreviewTaskTest, exportShowsProgressAndACancelLeavesTheFileAsItWas) {
     preview.exportPdfTo(pdf);
     turnEventLoop();
     ASSERT_TRUE(preview.taskRunning());
-    EXPECT_GT(preview.progressBar->value(), 0);
-    EXPECT_EQ(preview.taskLabel->text(), "Exporting PDF");
+    EXPECT_GT(preview.progressBar()->value(), 0);
+    EXPECT_EQ(preview.taskLabel()->text(), "Exporting PDF");
     QTest::keyClick(&preview, Qt::Key_Escape);
     EXPECT_FALSE(preview.taskRunning());
     EXPECT_TRUE(preview.isVisible());
@@ -393,9 +405,9 @@ TEST(Preview, ofAnEmptyPrintSaysWhyInThePageArea) {
     preview.show();
     preview.showPages();
     EXPECT_EQ(preview.statusText(), "No pages");
-    EXPECT_EQ(preview.pageView->emptyText(), "No rows to print: every group is collapsed");
-    EXPECT_EQ(preview.pageView->accessibleDescription(), preview.pageView->emptyText());
-    const QImage area = preview.pageView->viewport()->grab().toImage();
+    EXPECT_EQ(preview.pageView()->emptyText(), "No rows to print: every group is collapsed");
+    EXPECT_EQ(preview.pageView()->accessibleDescription(), preview.pageView()->emptyText());
+    const QImage area = preview.pageView()->viewport()->grab().toImage();
     int written = 0;
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x) {
@@ -403,11 +415,11 @@ TEST(Preview, ofAnEmptyPrintSaysWhyInThePageArea) {
         }
     }
     EXPECT_GT(written, 50) << "the message shows in the page area";
-    EXPECT_FALSE(preview.actionPrint->isEnabled());
-    EXPECT_FALSE(preview.actionExportPdf->isEnabled());
-    EXPECT_FALSE(preview.pageNumber->isEnabled());
-    EXPECT_TRUE(preview.actionOpen->isEnabled());
-    EXPECT_TRUE(preview.statusBar->currentMessage().isEmpty());
+    EXPECT_FALSE(preview.actionPrint()->isEnabled());
+    EXPECT_FALSE(preview.actionExportPdf()->isEnabled());
+    EXPECT_FALSE(preview.pageNumber()->isEnabled());
+    EXPECT_TRUE(preview.actionOpen()->isEnabled());
+    EXPECT_TRUE(preview.statusBar()->currentMessage().isEmpty());
 }
 
 }  // namespace
