@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Column.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
 #include "Value.h"
@@ -27,6 +28,16 @@ struct Lookup {
 struct DeclaredField {
     FieldDef def;
     std::optional<Lookup> lookup;
+};
+
+// How a copy of many records shares the parse among threads: the records are cut into blocks
+// of at least minBlockRecords, parsed at once on up to `threads` threads and appended in
+// record order, so that the copy holds what one thread would have made of them, byte for
+// byte. A copy of fewer than two blocks' records, such as a follow round's, stays on the
+// calling thread.
+struct CopyThreading {
+    unsigned threads = 0;  // 0: as many as the machine runs at once
+    std::uint32_t minBlockRecords = 4096;
 };
 
 // A table read, never written, from one DBF file in a data folder, with its declared fields
@@ -69,8 +80,11 @@ public:
     // lookup fields are text fields of their size.
     std::vector<FieldDef> fieldDefs() const;
 
+    void setCopyThreading(CopyThreading threading) { copyThreading_ = threading; }
+
 private:
     friend class WorkingTable;
+    class RecordParser;
     struct BoundField {
         FieldDef def;
         int fileField = -1;  // -1 for a lookup field
@@ -83,12 +97,14 @@ private:
     Value readField(const BoundField& field, const char* record) const;
     Value evaluateLookup(const BoundField& field, const char* record) const;
     void copyRecordsInto(WorkingTable& target);
+    unsigned copyThreadsFor(const std::vector<Column*>& columns, std::uint32_t records) const;
 
     std::string name_;
     DataFolder& folder_;
     std::string tableName_;
     std::vector<DeclaredField> declared_;
     bool turboRead_ = false;
+    CopyThreading copyThreading_;
 
     std::optional<DbfFile> file_;
     std::vector<BoundField> bound_;
