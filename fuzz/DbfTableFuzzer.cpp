@@ -219,6 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream sink;
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(folderText);
+    // Sessions of a few records copy in blocks of two on two threads, as a large one copies.
+    tables.tblBTN.setCopyThreading({2, 2});
     // As the viewer reads its location list: through the working copy's cursor.
     tolerateErrors([&] {
         const clavix::ClosesOnExit closer(tables.tblESTBCNFG);
