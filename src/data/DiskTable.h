@@ -10,6 +10,7 @@
 #include "DbfFile.h"
 #include "FieldDef.h"
 #include "Value.h"
+#include "WorkingTableWriter.h"
 
 namespace clavix {
 
@@ -81,9 +82,17 @@ public:
     std::vector<FieldDef> fieldDefs() const;
 
     void setCopyThreading(CopyThreading threading) { copyThreading_ = threading; }
+    // Appends the records from `first` to the last to a working table's columns, its lookups
+    // resolved, and leaves the table at its end. A record that cannot be read (an invalid
+    // date) stops the copy with the rows before it appended; it becomes the current record,
+    // and the error goes on.
+    void copyRecords(std::uint32_t first, WorkingTableWriter& target);
+    // The current record's position, counted from 0.
+    std::uint32_t currentRecord() const { return current_; }
+    // Makes a record current, by its position; past the last one the table is at its end.
+    void moveTo(std::uint32_t record);
 
 private:
-    friend class WorkingTable;
     class RecordParser;
     struct BoundField {
         FieldDef def;
@@ -96,7 +105,6 @@ private:
     void readCurrentRecord();
     Value readField(const BoundField& field, const char* record) const;
     Value evaluateLookup(const BoundField& field, const char* record) const;
-    void copyRecordsInto(WorkingTable& target);
     unsigned copyThreadsFor(const std::vector<Column*>& columns, std::uint32_t records) const;
 
     std::string name_;

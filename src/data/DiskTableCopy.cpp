@@ -16,7 +16,6 @@
 
 #include "DiskTable.h"
 #include "FieldReader.h"
-#include "WorkingTable.h"
 
 namespace clavix {
 
@@ -430,19 +429,19 @@ unsigned DiskTable::copyThreadsFor(const std::vector<Column*>& columns,
     return threads;
 }
 
-void DiskTable::copyRecordsInto(WorkingTable& target) {
-    const std::uint32_t first = current_;
+void DiskTable::copyRecords(std::uint32_t first, WorkingTableWriter& target) {
     const std::uint32_t total = file_->recordCount();
     std::vector<Column*> columns;
-    columns.reserve(target.columns_.size());
-    for (Column& column : target.columns_) {
+    columns.reserve(target.columnCount());
+    for (std::size_t i = 0; i < target.columnCount(); ++i) {
+        Column& column = target.column(i);
         // Only for a first copy: exact reserves on every append would copy the column each time.
         if (column.rowCount() == 0) {
             column.reserve(total);
         }
         columns.push_back(&column);
     }
-    const std::size_t rowsBefore = target.rowCount_;
+    const std::size_t rowsBefore = target.rowCount();
     const RecordParser parser(*this);
     const std::uint32_t records = first < total ? total - first : 0;
     const unsigned threads = copyThreadsFor(columns, records);
@@ -458,12 +457,11 @@ void DiskTable::copyRecordsInto(WorkingTable& target) {
             parser.parse(columns, first, total, next);
         }
     } catch (...) {
-        target.rowCount_ = rowsBefore + (next - first);
-        keepRows(columns, target.rowCount_);
+        target.keepRows(rowsBefore + (next - first));
         current_ = next;
         throw;
     }
-    target.rowCount_ = rowsBefore + (next - first);
+    target.keepRows(rowsBefore + (next - first));
     current_ = total;
     eof_ = true;
 }
