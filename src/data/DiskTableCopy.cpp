@@ -237,8 +237,12 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
         for (std::uint32_t r = 0; r < got; ++r, ++next) {
             const char* record = block.data() + r * recordLength;
             // Dates first: a record with an invalid date stops the copy before it is added.
+            // A session's records mostly share their date: one equal to the last record's
+            // reads as it did.
             for (const FieldPlan& plan : plans_) {
-                if (plan.reader == Reader::Date) {
+                if (plan.reader == Reader::Date &&
+                    (r == 0 || std::memcmp(record + plan.offset,
+                                           record + plan.offset - recordLength, plan.width) != 0)) {
                     dates[plan.datePosition] =
                         readDate(std::string_view(record + plan.offset, plan.width));
                     if (dates[plan.datePosition].state == DateState::Invalid) {
@@ -448,8 +452,9 @@ void DiskTable::copyRecords(std::uint32_t first, WorkingTableWriter& target) {
     std::uint32_t next = first;
     try {
         if (threads > 1) {
-            const std::uint64_t perThread =
-                (std::uint64_t{records} + threads * 4 - 1) / (threads * 4);
+            // A few blocks a thread, so that a thread held up elsewhere delays the copy little.
+            const std::uint64_t blocks = std::uint64_t{threads} * 4;
+            const std::uint64_t perThread = (std::uint64_t{records} + blocks - 1) / blocks;
             const auto blockRecords = static_cast<std::uint32_t>(std::max<std::uint64_t>(
                 copyThreading_.minBlockRecords, std::min(kMaxBlockRecords, perThread)));
             parser.parseInParallel(columns, first, total, next, threads, blockRecords);
