@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kReadBytes = 1 << 20;
 constexpr std::size_t kNullKeySlot = 65536;
 // Larger blocks would only hold more rows twice while they wait for their turn to append.
-constexpr std::uint64_t kMaxBlockRecords = 65536;
+constexpr std::uint64_t kMaxBlockRecords = 16384;
 // Blocks a thread may parse ahead of the oldest one not yet appended, per thread.
 constexpr std::uint64_t kBlocksAheadPerThread = 2;
 
