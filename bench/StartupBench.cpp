@@ -36,6 +36,6 @@ void BM_Startup(benchmark::State& state) {
     }
     std::filesystem::current_path(previous);
 }
-BENCHMARK(BM_Startup)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

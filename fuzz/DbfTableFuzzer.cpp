@@ -331,6 +331,8 @@ void readLocationsAndEmployees(const WorkFolder& work, std::ostream& sink) {
 void readSession(const WorkFolder& work, std::ostream& sink) {
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(work.text());
+    // Sessions of a few records copy in blocks of two on two threads, as a large one copies.
+    tables.tblBTN.setCopyThreading({2, 2});
     tolerateErrors([&] { tables.copyEmployees(); });
     tolerateErrors([&] { tables.copySession(std::string(kSessionName)); });
     tolerateErrors([&] {
@@ -369,6 +371,7 @@ void copyIntoPrintTable(clavix::LogTables& tables, std::ostream& sink) {
 void followAsViewer(WorkFolder& work, std::string_view sessionBytes, std::ostream& sink) {
     clavix::LogTables tables;
     tables.dbTovan.setDataPath(work.text());
+    tables.tblBTN.setCopyThreading({2, 2});
     const clavix::Subscription grid = tables.vtblBTN.subscribe([&] {
         const clavix::WorkingTable& rows = tables.vtblBTN;
         const std::size_t end = std::min<std::size_t>(

@@ -139,6 +139,47 @@ void Column::appendTextCode(std::uint32_t code) {
     pushNullBit(code == kNullCode);
 }
 
+void Column::appendRows(const Column& part) {
+    switch (kind()) {
+        case FieldKind::String: {
+            std::vector<std::uint32_t> codeHere(part.pool_->size());
+            for (std::uint32_t code = 0; code < part.pool_->size(); ++code) {
+                codeHere[code] = pool_->intern(part.pool_->at(code));
+            }
+            const std::size_t start = codes_.size();
+            codes_.resize(start + part.codes_.size());
+            for (std::size_t row = 0; row < part.codes_.size(); ++row) {
+                const std::uint32_t code = part.codes_[row];
+                codes_[start + row] = code == kNullCode ? kNullCode : codeHere[code];
+            }
+            break;
+        }
+        case FieldKind::SmallInt:
+            smallInts_.insert(smallInts_.end(), part.smallInts_.begin(), part.smallInts_.end());
+            break;
+        case FieldKind::Float:
+            numbers_.insert(numbers_.end(), part.numbers_.begin(), part.numbers_.end());
+            break;
+        case FieldKind::Date:
+            dates_.insert(dates_.end(), part.dates_.begin(), part.dates_.end());
+            break;
+        default:
+            break;
+    }
+    // The part's null bits land at this column's next row, which need not start a word.
+    const std::size_t shift = rowCount_ & 63;
+    const std::size_t firstWord = rowCount_ >> 6;
+    rowCount_ += part.rowCount_;
+    nulls_.resize((rowCount_ + 63) / 64, 0);
+    for (std::size_t w = 0; w < part.nulls_.size(); ++w) {
+        const std::uint64_t word = part.nulls_[w];
+        nulls_[firstWord + w] |= word << shift;
+        if (shift != 0 && firstWord + w + 1 < nulls_.size()) {
+            nulls_[firstWord + w + 1] |= word >> (64 - shift);
+        }
+    }
+}
+
 void Column::append(const Value& value) {
     switch (kind()) {
         case FieldKind::String:

@@ -57,6 +57,9 @@ public:
     void appendText(std::string_view value);
     std::uint32_t internText(std::string_view value) { return pool_->intern(cut(value)); }
     void appendTextCode(std::uint32_t code);
+    // Appends the rows of a column of the same field; its texts join this pool in the order of
+    // their codes there, so rows parsed apart get the codes one pass over them would give.
+    void appendRows(const Column& part);
     // A value of the column's kind (a whole number also for a float column); anything else
     // is stored as null.
     void append(const Value& value);

@@ -160,7 +160,11 @@ std::optional<DbfFileMark> DiskTable::fileMark() const {
 }
 
 void DiskTable::First() {
-    current_ = 0;
+    moveTo(0);
+}
+
+void DiskTable::moveTo(std::uint32_t record) {
+    current_ = record;
     readCurrentRecord();
 }
 

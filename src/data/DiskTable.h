@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Column.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
 #include "Value.h"
+#include "WorkingTableWriter.h"
 
 namespace clavix {
 
@@ -27,6 +29,16 @@ struct Lookup {
 struct DeclaredField {
     FieldDef def;
     std::optional<Lookup> lookup;
+};
+
+// How a copy of many records shares the parse among threads: the records are cut into blocks
+// of at least minBlockRecords, parsed at once on up to `threads` threads and appended in
+// record order, so that the copy holds what one thread would have made of them, byte for
+// byte. A copy of fewer than two blocks' records, such as a follow round's, stays on the
+// calling thread.
+struct CopyThreading {
+    unsigned threads = 0;  // 0: as many as the machine runs at once
+    std::uint32_t minBlockRecords = 4096;
 };
 
 // A table read, never written, from one DBF file in a data folder, with its declared fields
@@ -69,8 +81,19 @@ public:
     // lookup fields are text fields of their size.
     std::vector<FieldDef> fieldDefs() const;
 
+    void setCopyThreading(CopyThreading threading) { copyThreading_ = threading; }
+    // Appends the records from `first` to the last to a working table's columns, its lookups
+    // resolved, and leaves the table at its end. A record that cannot be read (an invalid
+    // date) stops the copy with the rows before it appended; it becomes the current record,
+    // and the error goes on.
+    void copyRecords(std::uint32_t first, WorkingTableWriter& target);
+    // The current record's position, counted from 0.
+    std::uint32_t currentRecord() const { return current_; }
+    // Makes a record current, by its position; past the last one the table is at its end.
+    void moveTo(std::uint32_t record);
+
 private:
-    friend class WorkingTable;
+    class RecordParser;
     struct BoundField {
         FieldDef def;
         int fileField = -1;  // -1 for a lookup field
@@ -82,13 +105,14 @@ private:
     void readCurrentRecord();
     Value readField(const BoundField& field, const char* record) const;
     Value evaluateLookup(const BoundField& field, const char* record) const;
-    void copyRecordsInto(WorkingTable& target);
+    unsigned copyThreadsFor(const std::vector<Column*>& columns, std::uint32_t records) const;
 
     std::string name_;
     DataFolder& folder_;
     std::string tableName_;
     std::vector<DeclaredField> declared_;
     bool turboRead_ = false;
+    CopyThreading copyThreading_;
 
     std::optional<DbfFile> file_;
     std::vector<BoundField> bound_;

@@ -1,20 +1,32 @@
 // The bulk copy of a disk table into a working table: records are read in large blocks and
-// parsed straight into the columns, with no per-field allocation.
+// parsed straight into the columns, with no per-field allocation. A large copy parses blocks
+// of records on several threads into columns of their own and appends them in record order.
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "DiskTable.h"
 #include "FieldReader.h"
-#include "WorkingTable.h"
 
 namespace clavix {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::size_t kReadBytes = 1 << 20;
 constexpr std::size_t kNullKeySlot = 65536;
+// Larger blocks would only hold more rows twice while they wait for their turn to append.
+constexpr std::uint64_t kMaxBlockRecords = 16384;
+// Blocks a thread may parse ahead of the oldest one not yet appended, per thread.
+constexpr std::uint64_t kBlocksAheadPerThread = 2;
 
 // A lookup's result code per small-integer key (a slot per key, one more for no key), filled
 // on first use. Pages of slots are made as their keys come up: a slot for every possible key
@@ -42,139 +54,419 @@ private:
 
 enum class Reader { Text, SmallInt, BinarySmallInt, Float, Date, Lookup };
 
+// How one field is read from a record.
 struct FieldPlan {
     Reader reader = Reader::Text;
     std::size_t offset = 0;
     std::size_t width = 0;
+    std::size_t datePosition = 0;
+    // A lookup whose key is a small integer read earlier in the record: the key as read then.
+    std::optional<std::size_t> keyReadBefore;
+};
+
+// Where one field's values go, with what the parse remembers between records.
+struct FieldTarget {
     Column* column = nullptr;
     std::uint32_t lastCode = Column::kNullCode;
-    std::size_t datePosition = 0;
     std::unique_ptr<CodeByKey> codeByKey;  // lookups only
+};
+
+// Drops the rows past `rows` that a failure left in some of the columns and not in others.
+void keepRows(const std::vector<Column*>& columns, std::size_t rows) {
+    for (Column* column : columns) {
+        column->truncate(rows);
+    }
+}
+
+// Numbers as writers store them, right-aligned digits with an optional minus, read in one
+// pass; anything else is read the general way, which gives the same value for these.
+std::optional<std::int16_t> smallIntOf(std::string_view bytes) {
+    std::size_t at = bytes.find_first_not_of(' ');
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const bool negative = bytes[at] == '-';
+    at += negative ? 1 : 0;
+    const std::size_t digitsFrom = at;
+    int value = 0;
+    for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+        value = value * 10 + (bytes[at] - '0');
+    }
+    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= 4) {
+        return static_cast<std::int16_t>(negative ? -value : value);
+    }
+    return readSmallInt(bytes);
+}
+
+std::optional<double> floatOf(std::string_view bytes) {
+    std::size_t at = bytes.find_first_not_of(' ');
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const bool negative = bytes[at] == '-';
+    at += negative ? 1 : 0;
+    const std::size_t digitsFrom = at;
+    std::int64_t value = 0;
+    for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+        value = value * 10 + (bytes[at] - '0');
+    }
+    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= 15) {
+        return static_cast<double>(negative ? -value : value);
+    }
+    return readFloat(bytes);
+}
+
+// One block's rows as parsed apart, waiting for their turn to be appended.
+struct ParsedBlock {
+    std::vector<Column> columns;
+    std::uint32_t end = 0;  // the record the parse stopped at: the block's end unless cut short
+    std::exception_ptr error;
 };
 
 }  // namespace
 
-void DiskTable::copyRecordsInto(WorkingTable& target) {
-    const std::uint32_t total = file_->recordCount();
-    const std::size_t recordLength = file_->recordLength();
-    std::vector<FieldPlan> plans(bound_.size());
-    std::size_t dateCount = 0;
-    for (std::size_t i = 0; i < bound_.size(); ++i) {
-        const BoundField& field = bound_[i];
-        FieldPlan& plan = plans[i];
-        plan.column = &target.columns_[i];
-        // Only for a first copy: exact reserves on every append would copy the column each time.
-        if (plan.column->rowCount() == 0) {
-            plan.column->reserve(total);
-        }
-        if (field.lookup) {
-            plan.reader = Reader::Lookup;
-            plan.codeByKey = std::make_unique<CodeByKey>();
-            continue;
-        }
-        const DbfFieldDescriptor& stored = file_->fields()[field.fileField];
-        plan.offset = stored.offset;
-        plan.width = static_cast<std::size_t>(stored.width);
-        switch (field.def.kind) {
-            case FieldKind::String:
-                plan.reader = Reader::Text;
-                break;
-            case FieldKind::SmallInt:
-                plan.reader = stored.type == 'I' ? Reader::BinarySmallInt : Reader::SmallInt;
-                break;
-            case FieldKind::Float:
-                plan.reader = Reader::Float;
-                break;
-            default:
-                plan.reader = Reader::Date;
-                plan.datePosition = dateCount++;
-                break;
-        }
-    }
-    const auto lookupCode = [&](FieldPlan& plan, const BoundField& field, const char* record) {
-        const BoundField& keyField = bound_[field.keyPosition];
-        std::size_t slot = kNullKeySlot;
-        const bool cacheable = keyField.def.kind == FieldKind::SmallInt && !keyField.lookup;
-        if (cacheable) {
-            const Value key = readField(keyField, record);
-            slot = key.isNull() ? kNullKeySlot : static_cast<std::size_t>(key.asSmallInt() + 32768);
-            if (const std::uint32_t known = (*plan.codeByKey)[slot];
-                known != CodeByKey::kNotLookedUp) {
-                return known;
+// Reads records of an open table into columns of its declared fields. The plan is fixed for a
+// copy and only read while parsing, so threads share one parser.
+class DiskTable::RecordParser {
+public:
+    explicit RecordParser(const DiskTable& table) : table_(table), plans_(table.bound_.size()) {
+        for (std::size_t i = 0; i < table.bound_.size(); ++i) {
+            const BoundField& field = table.bound_[i];
+            FieldPlan& plan = plans_[i];
+            if (field.lookup) {
+                plan.reader = Reader::Lookup;
+                const auto key = static_cast<std::size_t>(field.keyPosition);
+                if (key < i && plans_[key].reader == Reader::SmallInt) {
+                    plan.keyReadBefore = key;
+                }
+                continue;
+            }
+            const DbfFieldDescriptor& stored = table.file_->fields()[field.fileField];
+            plan.offset = stored.offset;
+            plan.width = static_cast<std::size_t>(stored.width);
+            switch (field.def.kind) {
+                case FieldKind::String:
+                    plan.reader = Reader::Text;
+                    break;
+                case FieldKind::SmallInt:
+                    plan.reader = stored.type == 'I' ? Reader::BinarySmallInt : Reader::SmallInt;
+                    break;
+                case FieldKind::Float:
+                    plan.reader = Reader::Float;
+                    break;
+                default:
+                    plan.reader = Reader::Date;
+                    plan.datePosition = dateCount_++;
+                    break;
             }
         }
-        const Value name = evaluateLookup(field, record);
-        const std::uint32_t code =
-            name.isNull() ? Column::kNullCode : plan.column->internText(name.asText());
-        if (cacheable) {
-            (*plan.codeByKey)[slot] = code;
-        }
-        return code;
-    };
+    }
 
-    std::vector<StoredDate> dates(dateCount);
+    // Appends the records [first, end) to the columns, one per declared field. `next` is the
+    // record being parsed: after a failure the failing one, whose values are in none of the
+    // columns; after a return, where the records ended (before `end` if the file shrank).
+    void parse(const std::vector<Column*>& columns, std::uint32_t first, std::uint32_t end,
+               std::uint32_t& next) const;
+
+    // As parse, the blocks of records parsed on `threads` threads; the rows and texts are
+    // appended in record order, so the columns end as parse would leave them. A failure stops
+    // the copy at the first failing record, wherever its block is.
+    void parseInParallel(const std::vector<Column*>& columns, std::uint32_t first,
+                         std::uint32_t end, std::uint32_t& next, unsigned threads,
+                         std::uint32_t blockRecords) const;
+
+private:
+    std::uint32_t lookupCode(FieldTarget& target, const BoundField& field, const char* record,
+                             const std::optional<std::int16_t>* keyReadBefore) const;
+
+    const DiskTable& table_;
+    std::vector<FieldPlan> plans_;
+    std::size_t dateCount_ = 0;
+};
+
+std::uint32_t DiskTable::RecordParser::lookupCode(
+    FieldTarget& target, const BoundField& field, const char* record,
+    const std::optional<std::int16_t>* keyReadBefore) const {
+    const BoundField& keyField = table_.bound_[field.keyPosition];
+    std::size_t slot = kNullKeySlot;
+    const bool cacheable = keyField.def.kind == FieldKind::SmallInt && !keyField.lookup;
+    if (cacheable) {
+        std::optional<std::int16_t> key;
+        if (keyReadBefore != nullptr) {
+            key = *keyReadBefore;
+        } else if (const Value value = table_.readField(keyField, record); !value.isNull()) {
+            key = value.asSmallInt();
+        }
+        slot = key ? static_cast<std::size_t>(*key + 32768) : kNullKeySlot;
+        if (const std::uint32_t known = (*target.codeByKey)[slot];
+            known != CodeByKey::kNotLookedUp) {
+            return known;
+        }
+    }
+    const Value name = table_.evaluateLookup(field, record);
+    const std::uint32_t code =
+        name.isNull() ? Column::kNullCode : target.column->internText(name.asText());
+    if (cacheable) {
+        (*target.codeByKey)[slot] = code;
+    }
+    return code;
+}
+
+void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::uint32_t first,
+                                    std::uint32_t end, std::uint32_t& next) const {
+    const std::size_t recordLength = table_.file_->recordLength();
+    std::vector<FieldTarget> targets(plans_.size());
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        targets[i].column = columns[i];
+        if (plans_[i].reader == Reader::Lookup) {
+            targets[i].codeByKey = std::make_unique<CodeByKey>();
+        }
+    }
+    std::vector<StoredDate> dates(dateCount_);
+    std::vector<std::optional<std::int16_t>> smallInts(plans_.size());
     std::vector<char> block;
     const auto perBlock =
-        static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / recordLength));
-    std::uint32_t first = current_;
-    while (first < total) {
-        const std::uint32_t got = file_->readRecords(first, perBlock, block);
+        static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadBytes / recordLength));
+    next = first;
+    while (next < end) {
+        const std::uint32_t got =
+            table_.file_->readRecords(next, std::min(perBlock, end - next), block);
         if (got == 0) {
             break;
         }
-        for (std::uint32_t r = 0; r < got; ++r) {
+        for (std::uint32_t r = 0; r < got; ++r, ++next) {
             const char* record = block.data() + r * recordLength;
             // Dates first: a record with an invalid date stops the copy before it is added.
-            for (const FieldPlan& plan : plans) {
-                if (plan.reader == Reader::Date) {
+            // A session's records mostly share their date: one equal to the last record's
+            // reads as it did.
+            for (const FieldPlan& plan : plans_) {
+                if (plan.reader == Reader::Date &&
+                    (r == 0 || std::memcmp(record + plan.offset,
+                                           record + plan.offset - recordLength, plan.width) != 0)) {
                     dates[plan.datePosition] =
                         readDate(std::string_view(record + plan.offset, plan.width));
                     if (dates[plan.datePosition].state == DateState::Invalid) {
-                        current_ = first + r;
                         failInvalidDate();
                     }
                 }
             }
-            for (std::size_t i = 0; i < plans.size(); ++i) {
-                FieldPlan& plan = plans[i];
+            for (std::size_t i = 0; i < plans_.size(); ++i) {
+                const FieldPlan& plan = plans_[i];
+                FieldTarget& target = targets[i];
+                Column& column = *target.column;
                 const std::string_view bytes(record + plan.offset, plan.width);
                 switch (plan.reader) {
                     case Reader::Text:
                         // Neighbouring records often repeat a text; skip the pool for those.
                         if (r == 0 || std::memcmp(bytes.data(), bytes.data() - recordLength,
                                                   plan.width) != 0) {
-                            plan.lastCode = plan.column->internText(readText(bytes));
+                            target.lastCode = column.internText(readText(bytes));
                         }
-                        plan.column->appendTextCode(plan.lastCode);
+                        column.appendTextCode(target.lastCode);
                         break;
                     case Reader::SmallInt:
                     case Reader::BinarySmallInt: {
                         const auto number = plan.reader == Reader::SmallInt
-                                                ? readSmallInt(bytes)
+                                                ? smallIntOf(bytes)
                                                 : readBinarySmallInt(bytes);
-                        number ? plan.column->appendSmallInt(*number) : plan.column->appendNull();
+                        number ? column.appendSmallInt(*number) : column.appendNull();
+                        smallInts[i] = number;
                         break;
                     }
                     case Reader::Float: {
-                        const auto number = readFloat(bytes);
-                        number ? plan.column->appendNumber(*number) : plan.column->appendNull();
+                        const auto number = floatOf(bytes);
+                        number ? column.appendNumber(*number) : column.appendNull();
                         break;
                     }
                     case Reader::Date: {
                         const StoredDate& date = dates[plan.datePosition];
-                        date.state == DateState::Valid ? plan.column->appendDate(date.date)
-                                                       : plan.column->appendNull();
+                        date.state == DateState::Valid ? column.appendDate(date.date)
+                                                       : column.appendNull();
                         break;
                     }
                     case Reader::Lookup:
-                        plan.column->appendTextCode(lookupCode(plan, bound_[i], record));
+                        column.appendTextCode(lookupCode(
+                            target, table_.bound_[i], record,
+                            plan.keyReadBefore ? &smallInts[*plan.keyReadBefore] : nullptr));
                         break;
                 }
             }
-            ++target.rowCount_;
         }
-        first += got;
     }
+}
+
+void DiskTable::RecordParser::parseInParallel(const std::vector<Column*>& columns,
+                                              std::uint32_t first, std::uint32_t end,
+                                              std::uint32_t& next, unsigned threads,
+                                              std::uint32_t blockRecords) const {
+    const std::uint64_t records = end - first;
+    const std::uint64_t blockCount = (records + blockRecords - 1) / blockRecords;
+    const auto blockStart = [&](std::uint64_t block) {
+        return static_cast<std::uint32_t>(first + std::min(records, block * blockRecords));
+    };
+    const std::size_t rowsBefore = columns.empty() ? 0 : columns.front()->rowCount();
+
+    std::mutex mutex;
+    std::condition_variable progress;
+    std::uint64_t claimed = 0;
+    std::uint64_t appended = 0;
+    bool appending = false;
+    bool stopped = false;
+    std::exception_ptr failure;
+    std::vector<std::optional<ParsedBlock>> parsed(blockCount);
+    next = first;
+
+    const auto parseBlock = [&](std::uint64_t index) {
+        ParsedBlock block;
+        const std::uint32_t from = blockStart(index);
+        block.end = from;
+        try {
+            block.columns.reserve(columns.size());
+            std::vector<Column*> own;
+            own.reserve(columns.size());
+            for (const Column* column : columns) {
+                own.push_back(&block.columns.emplace_back(column->def()));
+            }
+            try {
+                parse(own, from, blockStart(index + 1), block.end);
+            } catch (...) {
+                keepRows(own, block.end - from);
+                throw;
+            }
+        } catch (...) {
+            block.error = std::current_exception();
+        }
+        return block;
+    };
+    // The one thread that finds the oldest block waiting appends it, and those after it that
+    // are ready; the others go on parsing meanwhile.
+    const auto appendInOrder = [&](std::unique_lock<std::mutex>& lock) {
+        while (!appending && !stopped && appended < blockCount && parsed[appended]) {
+            std::optional<ParsedBlock> block = std::exchange(parsed[appended], std::nullopt);
+            appending = true;
+            lock.unlock();
+            std::exception_ptr error = block->error;
+            std::uint32_t blockEnd = block->end;
+            try {
+                if (block->columns.size() == columns.size()) {
+                    for (std::size_t i = 0; i < columns.size(); ++i) {
+                        columns[i]->appendRows(block->columns[i]);
+                    }
+                }
+            } catch (...) {
+                keepRows(columns, rowsBefore + (next - first));
+                error = std::current_exception();
+                blockEnd = blockStart(appended);
+            }
+            block.reset();
+            lock.lock();
+            appending = false;
+            next = blockEnd;
+            ++appended;
+            if (error || blockEnd < blockStart(appended)) {
+                stopped = true;
+                failure = error;
+            }
+            progress.notify_all();
+        }
+    };
+    const std::uint64_t ahead = kBlocksAheadPerThread * threads;
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            progress.wait(lock, [&] {
+                return stopped || claimed >= blockCount || claimed < appended + ahead;
+            });
+            if (stopped || claimed >= blockCount) {
+                return;
+            }
+            const std::uint64_t index = claimed++;
+            lock.unlock();
+            ParsedBlock block = parseBlock(index);
+            lock.lock();
+            parsed[index] = std::move(block);
+            appendInOrder(lock);
+        }
+    };
+
+    std::vector<std::jthread> helpers;
+    try {
+        for (unsigned t = 1; t < threads; ++t) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // The threads that did start, this one among them, share the blocks.
+    }
+    work();
+    helpers.clear();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+unsigned DiskTable::copyThreadsFor(const std::vector<Column*>& columns,
+                                   std::uint32_t records) const {
+    const unsigned threads = copyThreading_.threads > 0
+                                 ? copyThreading_.threads
+                                 : std::max(1u, std::thread::hardware_concurrency());
+    if (threads < 2 || records < 2 * std::uint64_t{std::max(1u, copyThreading_.minBlockRecords)}) {
+        return 1;
+    }
+    // Blocks that each intern their texts apart could pass a pool's limit at another row
+    // than one pass would: only a copy whose texts cannot reach it runs in parallel.
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        const BoundField& field = bound_[i];
+        if (field.def.kind != FieldKind::String) {
+            continue;
+        }
+        const std::uint64_t width = field.lookup ? static_cast<std::uint64_t>(field.def.size)
+                                                 : file_->fields()[field.fileField].width;
+        const TextPool& pool = columns[i]->pool();
+        if (field.def.size <= 0 && field.lookup) {
+            return 1;
+        }
+        if (pool.textBytes() + width * records >= std::numeric_limits<std::uint32_t>::max() ||
+            std::uint64_t{pool.size()} + records >= Column::kNullCode - 1) {
+            return 1;
+        }
+    }
+    return threads;
+}
+
+void DiskTable::copyRecords(std::uint32_t first, WorkingTableWriter& target) {
+    const std::uint32_t total = file_->recordCount();
+    std::vector<Column*> columns;
+    columns.reserve(target.columnCount());
+    for (std::size_t i = 0; i < target.columnCount(); ++i) {
+        Column& column = target.column(i);
+        // Only for a first copy: exact reserves on every append would copy the column each time.
+        if (column.rowCount() == 0) {
+            column.reserve(total);
+        }
+        columns.push_back(&column);
+    }
+    const std::size_t rowsBefore = target.rowCount();
+    const RecordParser parser(*this);
+    const std::uint32_t records = first < total ? total - first : 0;
+    const unsigned threads = copyThreadsFor(columns, records);
+    std::uint32_t next = first;
+    try {
+        if (threads > 1) {
+            // A few blocks a thread, so that a thread held up elsewhere delays the copy little.
+            const std::uint64_t blocks = std::uint64_t{threads} * 4;
+            const std::uint64_t perThread = (std::uint64_t{records} + blocks - 1) / blocks;
+            const auto blockRecords = static_cast<std::uint32_t>(std::max<std::uint64_t>(
+                copyThreading_.minBlockRecords, std::min(kMaxBlockRecords, perThread)));
+            parser.parseInParallel(columns, first, total, next, threads, blockRecords);
+        } else {
+            parser.parse(columns, first, total, next);
+        }
+    } catch (...) {
+        target.keepRows(rowsBefore + (next - first));
+        current_ = next;
+        throw;
+    }
+    target.keepRows(rowsBefore + (next - first));
     current_ = total;
     eof_ = true;
 }

@@ -23,6 +23,8 @@ public:
         return {bytes_.data() + offsets_[code], offsets_[code + 1] - offsets_[code]};
     }
     std::uint32_t size() const { return static_cast<std::uint32_t>(offsets_.size() - 1); }
+    // The length of all the texts together.
+    std::size_t textBytes() const { return bytes_.size(); }
     void clear();
     std::size_t memoryUsage() const;
 

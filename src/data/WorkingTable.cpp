@@ -119,11 +119,11 @@ void WorkingTable::Assign(DiskTable& source) {
         discardFields();
         fieldDefs_ = source.fieldDefs();
         if (source.isActive()) {
-            source.First();
             Open();
             copiedFrom_ = source.fileMark();
+            WorkingTableWriter writer(columns_, rowCount_);
             try {
-                source.copyRecordsInto(*this);
+                source.copyRecords(0, writer);
             } catch (...) {
                 // The copy keeps the rows before a failing record, and the table stays open.
                 First();
@@ -165,14 +165,13 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
     }
     const std::uint32_t available = source.recordCount();
     if (!copiedFrom_ || source.fileMark() != copiedFrom_ || source.fieldDefs() != fieldDefs_ ||
-        available < rowCount_ || source.bound_.size() != columns_.size()) {
+        available < rowCount_ || fieldDefs_.size() != columns_.size()) {
         return NewRecords::NotAnAppend;
     }
     bool lastRowChanged = false;
     if (rowCount_ > 0) {
         const std::size_t last = rowCount_ - 1;
-        source.current_ = static_cast<std::uint32_t>(last);
-        source.readCurrentRecord();
+        source.moveTo(static_cast<std::uint32_t>(last));
         if (source.Eof()) {
             return NewRecords::NotAnAppend;
         }
@@ -202,14 +201,13 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
             rowsKept_ = std::min(rowsKept_, rowCount_);
             current_ = std::min(current_, rowCount_ == 0 ? 0 : rowCount_ - 1);
         }
-        source.current_ = static_cast<std::uint32_t>(rowCount_);
-        source.eof_ = false;
+        WorkingTableWriter writer(columns_, rowCount_);
         try {
-            source.copyRecordsInto(*this);
+            source.copyRecords(static_cast<std::uint32_t>(rowCount_), writer);
         } catch (const DbError&) {
             // A record still being written is read on the next call; one followed by others
             // is damaged, as a full copy would find.
-            if (source.current_ + 1 < available) {
+            if (source.currentRecord() + 1 < available) {
                 throw;
             }
         }
@@ -221,9 +219,8 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
 }
 
 bool WorkingTable::sourceRecordDiffers(DiskTable& source, std::size_t row) const {
-    source.current_ = static_cast<std::uint32_t>(row);
     try {
-        source.readCurrentRecord();
+        source.moveTo(static_cast<std::uint32_t>(row));
         if (source.Eof()) {
             return true;
         }

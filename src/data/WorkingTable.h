@@ -84,7 +84,6 @@ public:
     Subscription subscribe(std::function<void()> listener);
 
 private:
-    friend class DiskTable;
     void discardFields();
     void createFields();
     // Runs a change and tells the listeners once when it ends; changes made within it are

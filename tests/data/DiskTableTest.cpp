@@ -212,5 +212,41 @@ TEST(DiskTableRead, cursorAndValuesFollowTheDeclaredFields) {
     }
 }
 
+// The copy reads numbers its own quick way; every stored form must read as the cursor reads it,
+// the employee name looked up by the number read included.
+TEST(DiskTableRead, theCopyReadsEveryRecordAsTheCursorDoes) {
+    const char* const smallInts[] = {"",   "0",   "-0",  "+5", "0005", "-123", "9999", "-999",
+                                     "**", "1 2", "12-", "-",  "1.5",  "7",    "05",   " 1"};
+    const char* const floats[] = {"",     "0",    "-0",      "+42",  "1234567890", "-42",
+                                  "1.25", "-0.5", "1e3",     "inf",  "**********", "12 3",
+                                  "-",    ".5",   "0000042", "99999"};
+    std::vector<PressRecord> records;
+    for (std::size_t i = 0; i < std::size(smallInts); ++i) {
+        PressRecord press;
+        press.employee = smallInts[i];
+        press.station = smallInts[(i + 3) % std::size(smallInts)];
+        press.mode = smallInts[(i + 7) % std::size(smallInts)];
+        press.billNo = floats[i];
+        press.tranId = floats[(i + 5) % std::size(floats)];
+        records.push_back(press);
+    }
+    TempFolder folder;
+    testing::writeSession(folder / "BTN00001.DBF", records);
+    testing::writeEmployees(folder / "EMPLOYEE.DBF", {{"5", "Ann"}, {"-123", "Bob"}, {"", "Cy"}});
+    LogTables tables;
+    tables.dbTovan.setDataPath(folder.folderText());
+    tables.copyEmployees();
+    tables.copySession("BTN00001.DBF");
+    ASSERT_EQ(tables.vtblBTN.RecordCount(), records.size());
+    tables.tblBTN.Open();
+    const ClosesOnExit closer(tables.tblBTN);
+    for (std::size_t row = 0; row < records.size(); ++row, tables.tblBTN.Next()) {
+        for (int field = 0; field < tables.vtblBTN.fieldCount(); ++field) {
+            SCOPED_TRACE(std::to_string(row) + " " + tables.vtblBTN.column(field).name());
+            EXPECT_EQ(tables.vtblBTN.column(field).value(row), tables.tblBTN.Fields(field));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace clavix
