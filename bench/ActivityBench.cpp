@@ -3,16 +3,14 @@
 // appended presses adds to a follow round when the chart is shown.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ActivityTracker.h"
 #include "BenchData.h"
 #include "GridColumns.h"
+#include "GrowingSession.h"
 #include "LogGridEngine.h"
 #include "LogTables.h"
-#include "SessionGenerator.h"
 
 namespace {
 
@@ -78,51 +76,10 @@ void countVariants(benchmark::internal::Benchmark* bench) {
     bench->Unit(benchmark::kMillisecond);
 }
 
-// A copy of the bench session that grows by 1,000 generated presses per round.
-class GrowingCopy {
-public:
-    GrowingCopy() : rows_(1'000'000) {
-        const auto source = clavix::bench::sessionFolder(rows_);
-        folder_ = source.parent_path() / "activity-follow";
-        std::filesystem::create_directories(folder_);
-        for (const char* name : {"EMPLOYEE.DBF", "BTN00001.DBF"}) {
-            std::filesystem::copy_file(source / name, folder_ / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        const clavix::tools::DbfWriter layout = clavix::tools::makeSession({0});
-        headerLength_ = layout.header().size();
-        recordLength_ = layout.recordLength();
-        file_.open(folder_ / "BTN00001.DBF", std::ios::in | std::ios::out | std::ios::binary);
-        tables_.dbTovan.setDataPath(folder_.string() + "/");
-        tables_.copyEmployees();
-        tables_.copySession("BTN00001.DBF");
-    }
-
-    clavix::LogTables& tables() { return tables_; }
-
-    void append(std::uint64_t seed, std::size_t count) {
-        const clavix::tools::DbfWriter batch = clavix::tools::makeSession({count, seed});
-        const std::string bytes = batch.bytes().substr(headerLength_, count * recordLength_);
-        file_.seekp(static_cast<std::streamoff>(headerLength_ + rows_ * recordLength_));
-        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        rows_ += count;
-        clavix::tools::writeHeaderRecordCount(file_, static_cast<std::uint32_t>(rows_));
-        file_.flush();
-    }
-
-private:
-    std::size_t rows_;
-    std::filesystem::path folder_;
-    std::size_t headerLength_ = 0;
-    std::size_t recordLength_ = 0;
-    std::fstream file_;
-    clavix::LogTables tables_;
-};
-
 // A follow round of 1,000 presses with the grid's engine filtered; range(0) 1 with the chart
 // shown (split by Employee Name), 0 without: the difference is what the chart adds.
 void BM_ActivityFollow1000(benchmark::State& state) {
-    GrowingCopy session;
+    clavix::bench::GrowingSession session(1'000'000);
     clavix::LogGridEngine engine(session.tables().vtblBTN);
     engine.setFilter(benchFilter(1));
     clavix::ActivityTracker tracker(engine, session.tables().vtblBTN);

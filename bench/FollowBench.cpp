@@ -8,17 +8,15 @@
 #include <QCoreApplication>
 #include <QWindow>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "BenchData.h"
 #include "GridColumns.h"
+#include "GrowingSession.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "LogGridModel.h"
 #include "LogTables.h"
-#include "SessionGenerator.h"
 #include "formMain.h"
 
 namespace {
@@ -27,54 +25,9 @@ using clavix::FilterCondition;
 using clavix::FilterGroup;
 using clavix::FilterOperator;
 using clavix::GroupOperator;
-using clavix::LogTables;
 using clavix::Value;
 
-// A copy of the bench session that the benchmark appends to, so that the shared one stays as
-// generated.
-class GrowingSession {
-public:
-    explicit GrowingSession(std::size_t rows, bool load = true) : rows_(rows) {
-        const auto source = clavix::bench::sessionFolder(rows);
-        folder_ = source.parent_path() / ("follow-" + std::to_string(rows));
-        std::filesystem::create_directories(folder_);
-        for (const char* name : {"EMPLOYEE.DBF", "BTN00001.DBF"}) {
-            std::filesystem::copy_file(source / name, folder_ / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        const clavix::tools::DbfWriter layout = clavix::tools::makeSession({0});
-        headerLength_ = layout.header().size();
-        recordLength_ = layout.recordLength();
-        file_.open(folder_ / "BTN00001.DBF", std::ios::in | std::ios::out | std::ios::binary);
-        if (load) {
-            tables_.dbTovan.setDataPath(folder_.string() + "/");
-            tables_.copyEmployees();
-            tables_.copySession("BTN00001.DBF");
-        }
-    }
-
-    const std::filesystem::path& folder() const { return folder_; }
-    LogTables& tables() { return tables_; }
-
-    // Presses of another generated day: times, orders and transactions that fall between
-    // those already loaded as well as after them.
-    void append(std::uint64_t seed, std::size_t count) {
-        const clavix::tools::DbfWriter batch = clavix::tools::makeSession({count, seed});
-        const std::string bytes = batch.bytes().substr(headerLength_, count * recordLength_);
-        file_.seekp(static_cast<std::streamoff>(headerLength_ + rows_ * recordLength_));
-        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        rows_ += count;
-        clavix::tools::writeHeaderRecordCount(file_, static_cast<std::uint32_t>(rows_));
-    }
-
-private:
-    std::size_t rows_;
-    std::filesystem::path folder_;
-    std::size_t headerLength_ = 0;
-    std::size_t recordLength_ = 0;
-    std::fstream file_;
-    LogTables tables_;
-};
+using clavix::bench::GrowingSession;
 
 // range(0): rows; range(1): the grouped column, or -1 for none. The filter leaves out one
 // station, and every group is open, so that every new row shows.

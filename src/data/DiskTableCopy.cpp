@@ -79,26 +79,8 @@ void keepRows(const std::vector<Column*>& columns, std::size_t rows) {
 }
 
 // Numbers as writers store them, right-aligned digits with an optional minus, read in one
-// pass; anything else is read the general way, which gives the same value for these.
-std::optional<std::int16_t> smallIntOf(std::string_view bytes) {
-    std::size_t at = bytes.find_first_not_of(' ');
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const bool negative = bytes[at] == '-';
-    at += negative ? 1 : 0;
-    const std::size_t digitsFrom = at;
-    int value = 0;
-    for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
-        value = value * 10 + (bytes[at] - '0');
-    }
-    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= 4) {
-        return static_cast<std::int16_t>(negative ? -value : value);
-    }
-    return readSmallInt(bytes);
-}
-
-std::optional<double> floatOf(std::string_view bytes) {
+// pass; nullopt for anything else, which the general readers then read to the same value.
+std::optional<std::int64_t> plainNumber(std::string_view bytes, std::size_t maxDigits) {
     std::size_t at = bytes.find_first_not_of(' ');
     if (at == std::string_view::npos) {
         return std::nullopt;
@@ -110,8 +92,22 @@ std::optional<double> floatOf(std::string_view bytes) {
     for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
         value = value * 10 + (bytes[at] - '0');
     }
-    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= 15) {
-        return static_cast<double>(negative ? -value : value);
+    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= maxDigits) {
+        return negative ? -value : value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> smallIntOf(std::string_view bytes) {
+    if (const auto value = plainNumber(bytes, 4)) {
+        return static_cast<std::int16_t>(*value);
+    }
+    return readSmallInt(bytes);
+}
+
+std::optional<double> floatOf(std::string_view bytes) {
+    if (const auto value = plainNumber(bytes, 15)) {
+        return static_cast<double>(*value);
     }
     return readFloat(bytes);
 }

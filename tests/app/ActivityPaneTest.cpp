@@ -96,7 +96,7 @@ TEST_F(ActivityPaneTest, ctrlShiftAShowsAndHidesThePaneBelowTheGrid) {
     EXPECT_NEAR(pane().height(), gridHeight / 3, 8);
     EXPECT_EQ(chart().counts().slotCount, 3u);
     EXPECT_EQ(chart().counts().chartedTotal(), 5u);
-    EXPECT_EQ(pane().note()->text(), "5 presses per 5 minutes; 1 without a time");
+    EXPECT_EQ(pane().note()->text(), "5 presses in 5-minute slots; 1 without a time");
 
     QTest::keyClick(viewer.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(viewer->chkActivity()->isChecked());
@@ -146,6 +146,11 @@ TEST_F(ActivityPaneTest, aLegendEntryFiltersItsKey) {
     EXPECT_EQ(panelText(), "(Employee Name = Bo Chen)");
     EXPECT_EQ(chart().counts().chartedTotal(), 2u);
     EXPECT_NE(barToolTip(chart().counts(), 1).indexOf("Bo Chen: 1"), -1);
+
+    // A bar's breakdown names a number key as the legend does, not as a bare number.
+    pane().stackList()->setCurrentIndex(pane().stackList()->findText("Station"));
+    emit pane().stackList()->activated(pane().stackList()->currentIndex());
+    EXPECT_NE(barToolTip(chart().counts(), 1).indexOf("\nStation "), -1);
 }
 
 TEST_F(ActivityPaneTest, followsAppendedPressesAndTheSlotWidth) {

@@ -60,6 +60,16 @@ std::int64_t labelSpacing(int slotMinutes, double slotWidth, double labelWidth) 
     return spans.back();
 }
 
+QString keyName(const ActivityCounts& counts, std::size_t column) {
+    if (column >= counts.keys.size()) {
+        return tr("Other");
+    }
+    // A number alone says nothing in a legend or a bar's breakdown: "Station 3".
+    const ActivityKey& key = counts.keys[column];
+    return key.value.isSmallInt() ? columnCaption(counts.splitColumn) + QLatin1Char(' ') + key.text
+                                  : key.text;
+}
+
 }  // namespace
 
 std::optional<std::size_t> ActivityChartLayout::slotAtX(double x) const {
@@ -104,8 +114,7 @@ QString barToolTip(const ActivityCounts& counts, std::size_t slot) {
         return counts.count(slot, a) > counts.count(slot, b);
     });
     for (const std::size_t column : columns) {
-        const QString key = column < counts.keys.size() ? counts.keys[column].text : tr("Other");
-        tip += QLatin1Char('\n') + key + QStringLiteral(": ") +
+        tip += QLatin1Char('\n') + keyName(counts, column) + QStringLiteral(": ") +
                QLocale().toString(counts.count(slot, column));
     }
     return tip;
@@ -132,13 +141,9 @@ std::size_t ActivityChartPainter::legendEntries() const {
 
 QString ActivityChartPainter::legendText(std::size_t column) const {
     const bool other = column >= counts_.keys.size();
-    QString key = other ? tr("Other") : counts_.keys[column].text;
-    // A number alone says nothing in a legend: "Station 3".
-    if (!other && counts_.keys[column].value.isSmallInt()) {
-        key = columnCaption(counts_.splitColumn) + QLatin1Char(' ') + key;
-    }
     const std::uint64_t total = other ? counts_.otherTotal : counts_.keys[column].total;
-    return key + QStringLiteral(" (") + QLocale().toString(qulonglong{total}) + QLatin1Char(')');
+    return keyName(counts_, column) + QStringLiteral(" (") + QLocale().toString(qulonglong{total}) +
+           QLatin1Char(')');
 }
 
 ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {

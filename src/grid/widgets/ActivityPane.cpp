@@ -79,7 +79,7 @@ void ActivityPane::hideEvent(QHideEvent* event) {
 void ActivityPane::showNote() {
     const ActivityCounts& counts = tracker_->counts();
     QStringList parts;
-    parts << tr("%1 presses per %2 minutes")
+    parts << tr("%1 presses in %2-minute slots")
                  .arg(QLocale().toString(qulonglong{counts.chartedTotal()}))
                  .arg(counts.slotMinutes);
     if (counts.withoutTime > 0) {
