@@ -169,6 +169,30 @@ TEST_F(ActivityPaneTest, followsAppendedPressesAndTheSlotWidth) {
     EXPECT_EQ(chart().counts().slotCount, 2u);
 }
 
+TEST_F(ActivityPaneTest, theLegendIsReachedByKeyboardAndReadAfterTheBars) {
+    startShown();
+    pane().stackList()->setCurrentIndex(pane().stackList()->findText("Employee Name"));
+    emit pane().stackList()->activated(pane().stackList()->currentIndex());
+    ASSERT_EQ(chart().counts().keys.size(), 2u);
+
+    QAccessibleInterface* chartInterface = QAccessible::queryAccessibleInterface(&chart());
+    ASSERT_EQ(chartInterface->childCount(), 3 + 2);
+    EXPECT_EQ(chartInterface->child(4)->text(QAccessible::Name), "Bo Chen (2)");
+
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Down);
+    QTest::keyClick(&chart(), Qt::Key_Down);
+    EXPECT_EQ(chart().pickedLegendEntry(), std::optional<std::size_t>(1));
+    EXPECT_TRUE(chartInterface->child(4)->state().selected);
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(panelText(), "(Employee Name = Bo Chen)");
+
+    // Back to the bars: Left or Right leaves the legend.
+    QTest::keyClick(&chart(), Qt::Key_Right);
+    EXPECT_EQ(chart().pickedLegendEntry(), std::nullopt);
+    EXPECT_TRUE(chart().pickedRange().has_value());
+}
+
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {
     startShown();
     QAccessibleInterface* chartInterface = QAccessible::queryAccessibleInterface(&chart());

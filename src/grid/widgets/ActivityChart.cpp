@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "ActivityTracker.h"
 #include "ErrorBox.h"
@@ -17,13 +19,15 @@ namespace clavix {
 
 namespace {
 
-// One bar: painted by the chart, so it has no widget of its own.
-class ActivityBarAccessible : public QAccessibleInterface {
+// A bar or a legend entry, by its index among the chart's children (the bars, then the
+// legend): painted by the chart, so it has no widget of its own.
+class ActivityPartAccessible : public QAccessibleInterface {
 public:
-    ActivityBarAccessible(ActivityChart* chart, std::size_t slot) : chart_(chart), slot_(slot) {}
+    ActivityPartAccessible(ActivityChart* chart, std::size_t index)
+        : chart_(chart), index_(index) {}
 
     bool isValid() const override {
-        return chart_ != nullptr && slot_ < chart_->counts().slotCount;
+        return chart_ != nullptr && index_ < chart_->counts().slotCount + chart_->legendEntries();
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
@@ -45,36 +49,67 @@ public:
         if (!isValid()) {
             return {};
         }
+        if (const auto entry = legendEntry()) {
+            return t == QAccessible::Name
+                       ? ActivityChartPainter(chart_->counts(), chart_->font()).legendText(*entry)
+                       : QString();
+        }
         if (t == QAccessible::Name) {
-            return barText(chart_->counts(), slot_);
+            return barText(chart_->counts(), index_);
         }
         if (t == QAccessible::Description) {
-            return barToolTip(chart_->counts(), slot_);
+            return barToolTip(chart_->counts(), index_);
         }
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid() || slot_ >= chart_->chartLayout().bars.size()) {
+        if (!isValid()) {
             return {};
         }
-        const QRect bar = chart_->chartLayout().bars[slot_].toAlignedRect();
-        return {chart_->mapToGlobal(bar.topLeft()), bar.size()};
+        const ActivityChartLayout& shown = chart_->chartLayout();
+        const auto entry = legendEntry();
+        const std::vector<QRectF>& parts = entry ? shown.legend : shown.bars;
+        const std::size_t at = entry ? *entry : index_;
+        if (at >= parts.size()) {
+            return {};
+        }
+        const QRect part = parts[at].toAlignedRect();
+        return {chart_->mapToGlobal(part.topLeft()), part.size()};
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invalid = !isValid();
-        const auto picked = isValid() ? chart_->pickedRange() : std::nullopt;
-        state.selected = picked && std::min(picked->first, picked->second) <= slot_ &&
-                         slot_ <= std::max(picked->first, picked->second);
+        if (!isValid()) {
+            return state;
+        }
         state.selectable = true;
+        state.focusable = true;
+        const auto entry = legendEntry();
+        const auto pickedEntry = chart_->pickedLegendEntry();
+        const auto picked = chart_->pickedRange();
+        if (entry) {
+            state.selected = pickedEntry == entry;
+        } else {
+            state.selected = !pickedEntry && picked &&
+                             std::min(picked->first, picked->second) <= index_ &&
+                             index_ <= std::max(picked->first, picked->second);
+        }
+        const bool current =
+            entry ? pickedEntry == entry : !pickedEntry && picked && picked->second == index_;
+        state.focused = current && chart_->hasFocus();
         return state;
     }
 
 private:
+    std::optional<std::size_t> legendEntry() const {
+        const std::size_t slots = chart_->counts().slotCount;
+        return index_ >= slots ? std::optional<std::size_t>(index_ - slots) : std::nullopt;
+    }
+
     QPointer<ActivityChart> chart_;
-    std::size_t slot_;
+    std::size_t index_;
 };
 
 class ActivityChartAccessible : public QAccessibleWidget {
@@ -82,35 +117,41 @@ public:
     explicit ActivityChartAccessible(ActivityChart* chart)
         : QAccessibleWidget(chart, QAccessible::Chart) {}
     ~ActivityChartAccessible() override {
-        for (const auto& [slot, id] : bars_) {
+        for (const auto& [index, id] : parts_) {
             QAccessible::deleteAccessibleInterface(id);
         }
     }
 
-    int childCount() const override { return static_cast<int>(chart()->counts().slotCount); }
+    int childCount() const override {
+        return static_cast<int>(chart()->counts().slotCount + chart()->legendEntries());
+    }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        const auto slot = static_cast<std::size_t>(index);
-        auto found = bars_.find(slot);
-        if (found == bars_.end()) {
+        const auto at = static_cast<std::size_t>(index);
+        auto found = parts_.find(at);
+        if (found == parts_.end()) {
             // Registered, the cache owns it; it goes with this interface.
-            auto* bar = new ActivityBarAccessible(chart(), slot);
-            found = bars_.emplace(slot, QAccessible::registerAccessibleInterface(bar)).first;
+            auto* part = new ActivityPartAccessible(chart(), at);
+            found = parts_.emplace(at, QAccessible::registerAccessibleInterface(part)).first;
         }
         return QAccessible::accessibleInterface(found->second);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [slot, id] : bars_) {
+        for (const auto& [index, id] : parts_) {
             if (QAccessible::accessibleInterface(id) == child) {
-                return slot < chart()->counts().slotCount ? static_cast<int>(slot) : -1;
+                return index < static_cast<std::size_t>(childCount()) ? static_cast<int>(index)
+                                                                      : -1;
             }
         }
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = chart()->mapFromGlobal(QPoint(x, y));
+        if (const auto entry = chart()->chartLayout().legendAt(local)) {
+            return child(static_cast<int>(chart()->counts().slotCount + *entry));
+        }
         const auto slot = chart()->chartLayout().slotAtX(local.x());
         if (!slot || !chart()->chartLayout().plot.contains(local)) {
             return nullptr;
@@ -122,7 +163,9 @@ public:
             return ActivityChart::tr("Activity");
         }
         if (t == QAccessible::Description) {
-            return ActivityChart::tr("Presses per %1 minutes; Enter filters the picked bars")
+            return ActivityChart::tr(
+                       "Presses in %1-minute slots; Left and Right pick bars, Up and "
+                       "Down a legend entry, Enter filters to what is picked")
                 .arg(chart()->counts().slotMinutes);
         }
         return QAccessibleWidget::text(t);
@@ -131,7 +174,7 @@ public:
 private:
     ActivityChart* chart() const { return static_cast<ActivityChart*>(widget()); }
 
-    mutable std::map<std::size_t, QAccessible::Id> bars_;
+    mutable std::map<std::size_t, QAccessible::Id> parts_;
 };
 
 QAccessibleInterface* activityChartAccessible(const QString& className, QObject* object) {
@@ -161,6 +204,10 @@ const ActivityCounts& ActivityChart::counts() const {
     return tracker_.counts();
 }
 
+std::size_t ActivityChart::legendEntries() const {
+    return ActivityChartPainter(counts(), font()).legendEntries();
+}
+
 const ActivityChartLayout& ActivityChart::chartLayout() const {
     if (!layout_) {
         layout_ =
@@ -182,6 +229,9 @@ void ActivityChart::countsChanged() {
     if (picked_ && std::max(picked_->first, picked_->second) >= counts().slotCount) {
         picked_.reset();
     }
+    if (pickedEntry_ && *pickedEntry_ >= legendEntries()) {
+        pickedEntry_.reset();
+    }
     update();
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -192,7 +242,12 @@ void ActivityChart::countsChanged() {
 void ActivityChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    ActivityChartPainter(counts(), font()).paint(painter, chartLayout(), picked_);
+    ActivityChartPainter(counts(), font())
+        .paint(painter, chartLayout(), pickedEntry_ ? std::nullopt : picked_);
+    if (hasFocus() && pickedEntry_ && *pickedEntry_ < chartLayout().legend.size()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(chartLayout().legend[*pickedEntry_].adjusted(-1, -1, 0, 0));
+    }
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -233,6 +288,7 @@ void ActivityChart::mousePressEvent(QMouseEvent* event) {
     }
     const auto slot = shown.slotAtX(event->position().x());
     if (slot && shown.plot.contains(event->position())) {
+        pickedEntry_.reset();
         picked_ = std::pair{*slot, *slot};
         dragging_ = true;
         update();
@@ -278,22 +334,56 @@ void ActivityChart::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_End:
             current = count - 1;
             break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (legendEntries() == 0) {
+                QWidget::keyPressEvent(event);
+                return;
+            }
+            pickLegendEntry(event->key() == Qt::Key_Down ? 1 : -1);
+            return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            filterPicked();
+            if (pickedEntry_) {
+                runHandler([this, entry = *pickedEntry_] { tracker_.filterKey(entry); });
+            } else {
+                filterPicked();
+            }
             return;
         default:
             QWidget::keyPressEvent(event);
             return;
     }
+    pickedEntry_.reset();
     picked_ = std::pair{widen && picked_ ? picked_->first : current, current};
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(static_cast<int>(current));
-        QAccessible::updateAccessibility(&focus);
+    announcePicked();
+}
+
+void ActivityChart::pickLegendEntry(int step) {
+    const std::size_t entries = legendEntries();
+    if (!pickedEntry_) {
+        pickedEntry_ = step > 0 ? 0 : entries - 1;
+    } else if (step > 0) {
+        pickedEntry_ = std::min(*pickedEntry_ + 1, entries - 1);
+    } else {
+        pickedEntry_ = *pickedEntry_ > 0 ? *pickedEntry_ - 1 : 0;
     }
+    update();
+    announcePicked();
+}
+
+// Screen readers follow the picked bar or legend entry as the chart's focused child.
+void ActivityChart::announcePicked() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const std::size_t child =
+        pickedEntry_ ? counts().slotCount + *pickedEntry_ : (picked_ ? picked_->second : 0);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(static_cast<int>(child));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ActivityChart::focusOutEvent(QFocusEvent* event) {

@@ -14,8 +14,9 @@ class ActivityTracker;
 // The activity chart: the tracker's counts as stacked bars, painted by ActivityChartPainter.
 // A click on a bar, or a drag over several, filters the Time column to their slots; a click
 // on a legend entry filters its key. By keyboard, Left and Right pick a bar (Shift widens
-// the range) and Enter filters to it. Screen readers read it as a chart named "Activity"
-// whose children are the bars, each "11:00–11:15, 42 presses".
+// the range), Up and Down a legend entry, and Enter filters to what is picked. Screen readers
+// read it as a chart named "Activity" whose children are the bars, each "11:00–11:15, 42
+// presses", then the legend's entries.
 class ActivityChart : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ public:
     const ActivityChartLayout& chartLayout() const;
     // The range picked by a drag or the keyboard, first and last slot; nothing when none.
     std::optional<std::pair<std::size_t, std::size_t>> pickedRange() const { return picked_; }
+    // The legend entry picked by the keyboard; nothing while bars are picked.
+    std::optional<std::size_t> pickedLegendEntry() const { return pickedEntry_; }
+    std::size_t legendEntries() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,10 +48,13 @@ protected:
 private:
     void countsChanged();
     void filterPicked();
+    void pickLegendEntry(int step);
+    void announcePicked();
 
     ActivityTracker& tracker_;
     mutable std::optional<ActivityChartLayout> layout_;
     std::optional<std::pair<std::size_t, std::size_t>> picked_;
+    std::optional<std::size_t> pickedEntry_;
     bool dragging_ = false;
 };
 
