@@ -52,10 +52,12 @@ public:
     void paint(QPainter& painter, const ActivityChartLayout& layout,
                std::optional<std::pair<std::size_t, std::size_t>> selected = {}) const;
 
-private:
+    // The legend's entries: the named keys, then "Other" when some presses fall there.
     std::size_t legendEntries() const;
+    // An entry as the legend shows it: "Station 3 (19)".
     QString legendText(std::size_t column) const;
 
+private:
     const ActivityCounts& counts_;
     QFont font_;
 };

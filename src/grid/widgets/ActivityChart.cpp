@@ -104,8 +104,8 @@ public:
 
 private:
     std::optional<std::size_t> legendEntry() const {
-        const std::size_t slots = chart_->counts().slotCount;
-        return index_ >= slots ? std::optional<std::size_t>(index_ - slots) : std::nullopt;
+        const std::size_t slotCount = chart_->counts().slotCount;
+        return index_ >= slotCount ? std::optional<std::size_t>(index_ - slotCount) : std::nullopt;
     }
 
     QPointer<ActivityChart> chart_;
