@@ -191,6 +191,10 @@ TEST_F(ActivityPaneTest, theLegendIsReachedByKeyboardAndReadAfterTheBars) {
     QTest::keyClick(&chart(), Qt::Key_Right);
     EXPECT_EQ(chart().pickedLegendEntry(), std::nullopt);
     EXPECT_TRUE(chart().pickedRange().has_value());
+
+    // The lists above the chart come before it in the Tab order.
+    EXPECT_EQ(pane().slotList()->nextInFocusChain(), pane().stackList());
+    EXPECT_EQ(pane().stackList()->nextInFocusChain(), &chart());
 }
 
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {

@@ -54,6 +54,9 @@ ActivityPane::ActivityPane(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget
     layout->setSpacing(2);
     layout->addLayout(controls);
     layout->addWidget(chart_, 1);
+    // Tab reaches the lists above the chart before the chart, as they stand.
+    setTabOrder(slotList_, stackList_);
+    setTabOrder(stackList_, chart_);
 
     connect(slotList_, &QComboBox::activated, this, [this] {
         runHandler([this] { tracker_->setSlotMinutes(slotList_->currentData().toInt()); });
