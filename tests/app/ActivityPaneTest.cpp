@@ -169,6 +169,20 @@ TEST_F(ActivityPaneTest, followsAppendedPressesAndTheSlotWidth) {
     EXPECT_EQ(chart().counts().slotCount, 2u);
 }
 
+TEST_F(ActivityPaneTest, aKeyKeepsItsColourWhenTheFilterChangesItsRank) {
+    startShown();
+    pane().stackList()->setCurrentIndex(pane().stackList()->findText("Employee Name"));
+    emit pane().stackList()->activated(pane().stackList()->currentIndex());
+    ASSERT_EQ(chart().counts().keys[1].text, "Bo Chen");
+    const QColor boChen = chart().colourOf(1);
+    EXPECT_NE(boChen, chart().colourOf(0));
+
+    QTest::mouseClick(&chart(), Qt::LeftButton, {},
+                      chart().chartLayout().legend[1].center().toPoint());
+    ASSERT_EQ(chart().counts().keys.size(), 1u);
+    EXPECT_EQ(chart().colourOf(0), boChen);
+}
+
 TEST_F(ActivityPaneTest, theLegendIsReachedByKeyboardAndReadAfterTheBars) {
     startShown();
     pane().stackList()->setCurrentIndex(pane().stackList()->findText("Employee Name"));

@@ -132,6 +132,14 @@ QColor keyColour(std::size_t column, std::size_t keyCount) {
 ActivityChartPainter::ActivityChartPainter(const ActivityCounts& counts, const QFont& font)
     : counts_(counts), font_(font) {}
 
+QColor ActivityChartPainter::colourOf(std::size_t column) const {
+    if (column >= counts_.keys.size()) {
+        return keyColour(column, counts_.keys.size());
+    }
+    return column < keyColours_.size() ? keyColour(keyColours_[column], kActivityNamedKeys)
+                                       : keyColour(column, counts_.keys.size());
+}
+
 std::size_t ActivityChartPainter::legendEntries() const {
     if (counts_.splitColumn < 0) {
         return 0;
@@ -248,7 +256,7 @@ void ActivityChartPainter::paint(
             }
             painter.fillRect(
                 QRectF(bar.left() + gap / 2, bottom - height, bar.width() - gap, height),
-                keyColour(column, counts_.keys.size()));
+                colourOf(column));
             bottom -= height;
         }
     }
@@ -275,7 +283,7 @@ void ActivityChartPainter::paint(
         const QRectF& entry = layout.legend[column];
         const double box = metrics.height() * 0.7;
         painter.fillRect(QRectF(entry.left(), entry.center().y() - box / 2, box, box),
-                         keyColour(column, counts_.keys.size()));
+                         colourOf(column));
         painter.setPen(text);
         const QRectF label = entry.adjusted(box + 6, 0, 0, 0);
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,

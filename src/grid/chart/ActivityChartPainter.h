@@ -52,6 +52,11 @@ public:
     void paint(QPainter& painter, const ActivityChartLayout& layout,
                std::optional<std::pair<std::size_t, std::size_t>> selected = {}) const;
 
+    // The colour index of each named key (see KeyColours); without it, a key's rank.
+    void setKeyColours(std::vector<std::size_t> colours) { keyColours_ = std::move(colours); }
+    // The colour a key column (or "Other", past the keys) is painted in.
+    QColor colourOf(std::size_t column) const;
+
     // The legend's entries: the named keys, then "Other" when some presses fall there.
     std::size_t legendEntries() const;
     // An entry as the legend shows it: "Station 3 (19)".
@@ -60,6 +65,7 @@ public:
 private:
     const ActivityCounts& counts_;
     QFont font_;
+    std::vector<std::size_t> keyColours_;
 };
 
 // The chart on a white picture of the given size, headed by a title line (the session, the

@@ -198,6 +198,13 @@ ActivityChart::ActivityChart(ActivityTracker& tracker, QWidget* parent)
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&tracker_, &ActivityTracker::countsChanged, this, &ActivityChart::countsChanged);
+    colours_ = keyColours_.assign(counts());
+}
+
+ActivityChartPainter ActivityChart::chartPainter() const {
+    ActivityChartPainter result(counts(), font());
+    result.setKeyColours(colours_);
+    return result;
 }
 
 const ActivityCounts& ActivityChart::counts() const {
@@ -226,6 +233,7 @@ QSize ActivityChart::minimumSizeHint() const {
 
 void ActivityChart::countsChanged() {
     layout_.reset();
+    colours_ = keyColours_.assign(counts());
     if (picked_ && std::max(picked_->first, picked_->second) >= counts().slotCount) {
         picked_.reset();
     }
@@ -242,8 +250,7 @@ void ActivityChart::countsChanged() {
 void ActivityChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    ActivityChartPainter(counts(), font())
-        .paint(painter, chartLayout(), pickedEntry_ ? std::nullopt : picked_);
+    chartPainter().paint(painter, chartLayout(), pickedEntry_ ? std::nullopt : picked_);
     if (hasFocus() && pickedEntry_ && *pickedEntry_ < chartLayout().legend.size()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.drawRect(chartLayout().legend[*pickedEntry_].adjusted(-1, -1, 0, 0));

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ActivityChartPainter.h"
+#include "KeyColours.h"
 
 namespace clavix {
 
@@ -31,6 +33,8 @@ public:
     // The legend entry picked by the keyboard; nothing while bars are picked.
     std::optional<std::size_t> pickedLegendEntry() const { return pickedEntry_; }
     std::size_t legendEntries() const;
+    // The colour a key column is painted in: a key keeps it while the filter changes.
+    QColor colourOf(std::size_t column) const { return chartPainter().colourOf(column); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,6 +51,7 @@ protected:
 
 private:
     void countsChanged();
+    ActivityChartPainter chartPainter() const;
     void filterPicked();
     void pickLegendEntry(int step);
     void announcePicked();
@@ -55,6 +60,8 @@ private:
     mutable std::optional<ActivityChartLayout> layout_;
     std::optional<std::pair<std::size_t, std::size_t>> picked_;
     std::optional<std::size_t> pickedEntry_;
+    KeyColours keyColours_;
+    std::vector<std::size_t> colours_;
     bool dragging_ = false;
 };
 
