@@ -58,6 +58,11 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "median ratio load / bare parse: $median (target at most 1.0)"
 
 peak_kb=$( { /usr/bin/time -f '%M' "$dbf" load "$folder" --summary >/dev/null; } 2>&1 | tail -1)
-awk -v kb="$peak_kb" -v bytes="$file_bytes" 'BEGIN {
+# The same program doing nothing: mostly the pages of the shared libraries it maps (Qt, the C++
+# library), which the load's own memory comes on top of.
+idle_kb=$( { /usr/bin/time -f '%M' "$dbf" --version >/dev/null; } 2>&1 | tail -1)
+awk -v kb="$peak_kb" -v idle="$idle_kb" -v bytes="$file_bytes" 'BEGIN {
     printf "load peak memory: %.1f MiB, %.2f of the file (target at most 0.6)\n",
-        kb / 1024, kb * 1024 / bytes }'
+        kb / 1024, kb * 1024 / bytes
+    printf "of which the idle program: %.1f MiB; the load itself: %.1f MiB, %.2f of the file\n",
+        idle / 1024, (kb - idle) / 1024, (kb - idle) * 1024 / bytes }'
