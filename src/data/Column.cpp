@@ -50,7 +50,7 @@ void Column::clear() {
     smallInts_ = {};
     numbers_ = {};
     dates_ = {};
-    codes_ = {};
+    codes_.clear();
     pool_->clear();
 }
 
@@ -65,7 +65,7 @@ void Column::truncate(std::size_t rows) {
     }
     switch (kind()) {
         case FieldKind::String:
-            codes_.resize(rows);
+            codes_.truncate(rows);
             break;
         case FieldKind::SmallInt:
             smallInts_.resize(rows);
@@ -146,12 +146,7 @@ void Column::appendRows(const Column& part) {
             for (std::uint32_t code = 0; code < part.pool_->size(); ++code) {
                 codeHere[code] = pool_->intern(part.pool_->at(code));
             }
-            const std::size_t start = codes_.size();
-            codes_.resize(start + part.codes_.size());
-            for (std::size_t row = 0; row < part.codes_.size(); ++row) {
-                const std::uint32_t code = part.codes_[row];
-                codes_[start + row] = code == kNullCode ? kNullCode : codeHere[code];
-            }
+            codes_.appendMapped(part.codes_, codeHere);
             break;
         }
         case FieldKind::SmallInt:
@@ -214,8 +209,7 @@ void Column::append(const Value& value) {
 std::size_t Column::memoryUsage() const {
     return nulls_.capacity() * sizeof(std::uint64_t) +
            smallInts_.capacity() * sizeof(std::int16_t) + numbers_.capacity() * sizeof(double) +
-           dates_.capacity() * sizeof(std::int32_t) + codes_.capacity() * sizeof(std::uint32_t) +
-           pool_->memoryUsage();
+           dates_.capacity() * sizeof(std::int32_t) + codes_.memoryUsage() + pool_->memoryUsage();
 }
 
 }  // namespace clavix

@@ -7,6 +7,7 @@
 
 #include "Date.h"
 #include "FieldDef.h"
+#include "TextCodes.h"
 #include "TextPool.h"
 #include "Value.h"
 
@@ -16,7 +17,7 @@ namespace clavix {
 // are dictionary-encoded: rows hold codes into the column's pool.
 class Column {
 public:
-    static constexpr std::uint32_t kNullCode = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNullCode = TextCodes::kNullCode;
 
     explicit Column(FieldDef def);
     Column(Column&&) = default;
@@ -41,7 +42,7 @@ public:
     const std::vector<std::int16_t>& smallInts() const { return smallInts_; }
     const std::vector<double>& numbers() const { return numbers_; }
     const std::vector<std::int32_t>& dayNumbers() const { return dates_; }
-    const std::vector<std::uint32_t>& textCodes() const { return codes_; }
+    const TextCodes& textCodes() const { return codes_; }
 
     Value value(std::size_t row) const;
 
@@ -76,7 +77,7 @@ private:
     std::vector<std::int16_t> smallInts_;
     std::vector<double> numbers_;
     std::vector<std::int32_t> dates_;
-    std::vector<std::uint32_t> codes_;
+    TextCodes codes_;
     std::unique_ptr<TextPool> pool_;
 };
 

@@ -321,7 +321,11 @@ void DiskTable::RecordParser::parseInParallel(const std::vector<Column*>& column
             std::vector<Column*> own;
             own.reserve(columns.size());
             for (const Column* column : columns) {
-                own.push_back(&block.columns.emplace_back(column->def()));
+                // Exactly the block's rows: a column left to double as it grows holds up to
+                // twice that while the block waits for its turn.
+                Column& blockColumn = block.columns.emplace_back(column->def());
+                blockColumn.reserve(blockStart(index + 1) - from);
+                own.push_back(&blockColumn);
             }
             try {
                 parse(own, from, blockStart(index + 1), block.end);

@@ -35,7 +35,11 @@ std::string tableBytes(const WorkingTable& table) {
         raw(column.smallInts());
         raw(column.numbers());
         raw(column.dayNumbers());
-        raw(column.textCodes());
+        const TextCodes& codes = column.textCodes();
+        out << codes.width() << ' ' << codes.size() << ':';
+        for (std::size_t row = 0; row < codes.size(); ++row) {
+            out << codes[row] << ',';
+        }
         for (std::uint32_t code = 0; code < column.pool().size(); ++code) {
             out << column.pool().at(code) << '\x1F';
         }

@@ -100,32 +100,34 @@ void ActivityCounter::readTimesFrom(const BoundColumns& columns, std::size_t fro
     }
     // A time text repeats all day long: each distinct one is read once.
     std::vector<std::int32_t> minuteOfCode(times->pool().size(), kUnread);
-    const auto& codes = times->textCodes();
     const auto& days = dates->dayNumbers();
-    for (std::size_t record = from; record < count; ++record) {
-        const std::uint32_t code = codes[record];
-        if (code == Column::kNullCode || dates->isNull(record)) {
-            continue;
+    // One loop per width of the time codes, so that the loop does not branch on it.
+    times->textCodes().visit([&](const auto& codes) {
+        for (std::size_t record = from; record < count; ++record) {
+            const std::uint32_t code = codes[record];
+            if (code == Column::kNullCode || dates->isNull(record)) {
+                continue;
+            }
+            std::int32_t& ofDay = minuteOfCode[code];
+            if (ofDay == kUnread) {
+                const std::optional<int> parsed = minuteOfDayOf(times->text(record));
+                ofDay = parsed ? *parsed : kNoTime;
+            }
+            if (ofDay == kNoTime) {
+                continue;
+            }
+            if (!baseDay_) {
+                baseDay_ = Date::fromDayNumber(days[record]);
+            }
+            const std::int64_t minute =
+                std::clamp((std::int64_t{days[record]} - baseDay_->dayNumber()) * 1440 + ofDay,
+                           -kMinuteLimit, kMinuteLimit);
+            const auto stored = static_cast<std::int32_t>(minute);
+            minutes_[record] = stored;
+            earliest_ = std::min(earliest_, stored);
+            latest_ = std::max(latest_, stored);
         }
-        std::int32_t& ofDay = minuteOfCode[code];
-        if (ofDay == kUnread) {
-            const std::optional<int> parsed = minuteOfDayOf(times->text(record));
-            ofDay = parsed ? *parsed : kNoTime;
-        }
-        if (ofDay == kNoTime) {
-            continue;
-        }
-        if (!baseDay_) {
-            baseDay_ = Date::fromDayNumber(days[record]);
-        }
-        const std::int64_t minute =
-            std::clamp((std::int64_t{days[record]} - baseDay_->dayNumber()) * 1440 + ofDay,
-                       -kMinuteLimit, kMinuteLimit);
-        const auto stored = static_cast<std::int32_t>(minute);
-        minutes_[record] = stored;
-        earliest_ = std::min(earliest_, stored);
-        latest_ = std::max(latest_, stored);
-    }
+    });
 }
 
 void ActivityCounter::setSlotMinutes(int minutes) {
@@ -267,11 +269,12 @@ void ActivityCounter::forEachCharted(std::span<const std::uint32_t> records, Vis
                        : static_cast<std::size_t>(values[record] + 32768);
         });
     } else {
-        const auto& codes = split_->textCodes();
         const std::size_t nullKey = keySpace();
-        run([&codes, nullKey](std::uint32_t record) {
-            const std::uint32_t code = codes[record];
-            return code == Column::kNullCode ? nullKey : std::size_t{code};
+        split_->textCodes().visit([&run, nullKey](const auto& codes) {
+            run([&codes, nullKey](std::uint32_t record) {
+                const std::uint32_t code = codes[record];
+                return code == Column::kNullCode ? nullKey : std::size_t{code};
+            });
         });
     }
 }

@@ -25,15 +25,16 @@ TextOrder textOrder(const Column& column, std::size_t rowCount) {
     const TextPool& pool = column.pool();
     std::vector<std::uint8_t> present(pool.size(), 0);
     TextOrder order;
-    const auto& codes = column.textCodes();
-    for (std::size_t row = 0; row < rowCount; ++row) {
-        const std::uint32_t code = codes[row];
-        if (code == Column::kNullCode) {
-            order.hasNull = true;
-        } else {
-            present[code] = 1;
+    column.textCodes().visit([&](const auto& codes) {
+        for (std::size_t row = 0; row < rowCount; ++row) {
+            const std::uint32_t code = codes[row];
+            if (code == Column::kNullCode) {
+                order.hasNull = true;
+            } else {
+                present[code] = 1;
+            }
         }
-    }
+    });
     for (std::uint32_t code = 0; code < pool.size(); ++code) {
         if (present[code] != 0) {
             order.sortedCodes.push_back(code);
@@ -211,11 +212,12 @@ ColumnRanks rankColumn(const Column& column, const RowMask& nulls) {
     TextOrder order = textOrder(column, rowCount);
     ColumnRanks result;
     result.ranks.resize(rowCount);
-    const auto& codes = column.textCodes();
-    for (std::size_t row = 0; row < rowCount; ++row) {
-        const std::uint32_t code = codes[row];
-        result.ranks[row] = code == Column::kNullCode ? 0 : order.rankOfCode[code];
-    }
+    column.textCodes().visit([&](const auto& codes) {
+        for (std::size_t row = 0; row < rowCount; ++row) {
+            const std::uint32_t code = codes[row];
+            result.ranks[row] = code == Column::kNullCode ? 0 : order.rankOfCode[code];
+        }
+    });
     result.maxRank = static_cast<std::uint32_t>(order.sortedCodes.size());
     result.codes = std::move(order.sortedCodes);
     result.rankOfCode = std::move(order.rankOfCode);
@@ -287,7 +289,7 @@ void extendNumberRanks(ColumnRanks& ranks, const Column& column, std::size_t fir
 void extendTextRanks(ColumnRanks& ranks, const Column& column, std::size_t first,
                      std::size_t recordCount) {
     const TextPool& pool = column.pool();
-    const auto& codes = column.textCodes();
+    const TextCodes& codes = column.textCodes();
     ranks.rankOfCode.resize(pool.size(), 0);
     std::vector<std::uint32_t> fresh;
     for (std::size_t row = first; row < recordCount; ++row) {

@@ -159,9 +159,10 @@ RowMask scanTexts(const Column& column, std::size_t size, bool nullResult, Test 
     }
     byCode.back() = nullResult ? 1 : 0;
     const std::uint32_t nullSlot = pool.size();
-    const auto& codes = column.textCodes();
-    return RowMask::fromTestsInParts(size, [&] {
-        return [&](std::size_t row) { return byCode[std::min(codes[row], nullSlot)] != 0; };
+    return column.textCodes().visit([&](const auto& codes) {
+        return RowMask::fromTestsInParts(size, [&] {
+            return [&](std::size_t row) { return byCode[std::min(codes[row], nullSlot)] != 0; };
+        });
     });
 }
 

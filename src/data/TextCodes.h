@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace clavix {
+
+// A text column's row codes into its pool, each stored as narrow as the pool allows: one byte
+// while the pool holds fewer than 255 texts, two below 65,535, four beyond. A session's
+// prompts, buttons, names and modes number a few hundred at most, so most of a loaded
+// session's codes take a byte. The widest value of each width stands for a null row.
+class TextCodes {
+public:
+    static constexpr std::uint32_t kNullCode = 0xFFFFFFFFu;
+
+    // The codes of one width, read as 32-bit codes with kNullCode for a null row.
+    template <typename T>
+    class View {
+    public:
+        explicit View(std::span<const T> stored) : stored_(stored) {}
+        std::size_t size() const { return stored_.size(); }
+        std::uint32_t operator[](std::size_t row) const {
+            const T code = stored_[row];
+            return code == std::numeric_limits<T>::max() ? kNullCode : std::uint32_t{code};
+        }
+
+    private:
+        std::span<const T> stored_;
+    };
+
+    std::size_t size() const;
+    // Bytes per row: 1, 2 or 4.
+    std::size_t width() const;
+    std::uint32_t operator[](std::size_t row) const {
+        switch (stored_.index()) {
+            case 0:
+                return View<std::uint8_t>(std::get<0>(stored_))[row];
+            case 1:
+                return View<std::uint16_t>(std::get<1>(stored_))[row];
+            default:
+                return std::get<2>(stored_)[row];
+        }
+    }
+    // Calls f with the View of the codes' width, so that a loop over many rows is compiled once
+    // per width and branches on none of them.
+    template <typename F>
+    decltype(auto) visit(F&& f) const {
+        return std::visit(
+            [&f](const auto& stored) {
+                using T = typename std::decay_t<decltype(stored)>::value_type;
+                return f(View<T>(std::span<const T>(stored)));
+            },
+            stored_);
+    }
+
+    void reserve(std::size_t rows);
+    void clear();
+    // Drops the rows from `rows` on.
+    void truncate(std::size_t rows);
+    void push_back(std::uint32_t code) {
+        // Cut to a width, the null code becomes that width's null.
+        if (auto* bytes = std::get_if<0>(&stored_); bytes != nullptr && fits<std::uint8_t>(code)) {
+            bytes->push_back(static_cast<std::uint8_t>(code));
+        } else if (auto* pairs = std::get_if<1>(&stored_);
+                   pairs != nullptr && fits<std::uint16_t>(code)) {
+            pairs->push_back(static_cast<std::uint16_t>(code));
+        } else if (auto* quads = std::get_if<2>(&stored_); quads != nullptr) {
+            quads->push_back(code);
+        } else {
+            widenFor(code);
+            push_back(code);
+        }
+    }
+    // Appends another column's codes, each through `codeHere` (the code its text has here).
+    void appendMapped(const TextCodes& part, const std::vector<std::uint32_t>& codeHere);
+    std::size_t memoryUsage() const;
+
+    // Same width and same codes: the stored bytes are equal.
+    bool operator==(const TextCodes&) const = default;
+
+private:
+    template <typename T>
+    static bool fits(std::uint32_t code) {
+        return code < std::numeric_limits<T>::max() || code == kNullCode;
+    }
+    std::uint32_t nullOfWidth() const;
+    // Moves to the narrowest width that holds `code`, keeping the reserved room.
+    void widenFor(std::uint32_t code);
+
+    std::variant<std::vector<std::uint8_t>, std::vector<std::uint16_t>, std::vector<std::uint32_t>>
+        stored_;
+};
+
+}  // namespace clavix
