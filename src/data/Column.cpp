@@ -48,7 +48,7 @@ void Column::clear() {
     rowCount_ = 0;
     nulls_ = {};
     smallInts_ = {};
-    numbers_ = {};
+    numbers_.clear();
     dates_ = {};
     codes_.clear();
     pool_->clear();
@@ -71,7 +71,7 @@ void Column::truncate(std::size_t rows) {
             smallInts_.resize(rows);
             break;
         case FieldKind::Float:
-            numbers_.resize(rows);
+            numbers_.truncate(rows);
             break;
         case FieldKind::Date:
             dates_.resize(rows);
@@ -153,7 +153,7 @@ void Column::appendRows(const Column& part) {
             smallInts_.insert(smallInts_.end(), part.smallInts_.begin(), part.smallInts_.end());
             break;
         case FieldKind::Float:
-            numbers_.insert(numbers_.end(), part.numbers_.begin(), part.numbers_.end());
+            numbers_.append(part.numbers_);
             break;
         case FieldKind::Date:
             dates_.insert(dates_.end(), part.dates_.begin(), part.dates_.end());
@@ -208,7 +208,7 @@ void Column::append(const Value& value) {
 
 std::size_t Column::memoryUsage() const {
     return nulls_.capacity() * sizeof(std::uint64_t) +
-           smallInts_.capacity() * sizeof(std::int16_t) + numbers_.capacity() * sizeof(double) +
+           smallInts_.capacity() * sizeof(std::int16_t) + numbers_.memoryUsage() +
            dates_.capacity() * sizeof(std::int32_t) + codes_.memoryUsage() + pool_->memoryUsage();
 }
 

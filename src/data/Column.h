@@ -7,6 +7,7 @@
 
 #include "Date.h"
 #include "FieldDef.h"
+#include "FloatValues.h"
 #include "TextCodes.h"
 #include "TextPool.h"
 #include "Value.h"
@@ -40,7 +41,7 @@ public:
     const std::vector<std::uint64_t>& nullWords() const { return nulls_; }
     // Dense typed data for fast scans; only the one matching the column's kind is filled.
     const std::vector<std::int16_t>& smallInts() const { return smallInts_; }
-    const std::vector<double>& numbers() const { return numbers_; }
+    const FloatValues& numbers() const { return numbers_; }
     const std::vector<std::int32_t>& dayNumbers() const { return dates_; }
     const TextCodes& textCodes() const { return codes_; }
 
@@ -75,7 +76,7 @@ private:
     std::size_t rowCount_ = 0;
     std::vector<std::uint64_t> nulls_;
     std::vector<std::int16_t> smallInts_;
-    std::vector<double> numbers_;
+    FloatValues numbers_;
     std::vector<std::int32_t> dates_;
     TextCodes codes_;
     std::unique_ptr<TextPool> pool_;

@@ -2,6 +2,7 @@
 // rows, null bits, codes and pools in the same order, the same memory, the same failure.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -33,7 +34,11 @@ std::string tableBytes(const WorkingTable& table) {
         out << column.name() << ' ' << column.def().size << ' ' << column.rowCount() << '\n';
         raw(column.nullWords());
         raw(column.smallInts());
-        raw(column.numbers());
+        const FloatValues& numbers = column.numbers();
+        out << numbers.width() << ' ' << numbers.size() << ':';
+        for (std::size_t row = 0; row < numbers.size(); ++row) {
+            out << std::bit_cast<std::uint64_t>(numbers[row]) << ',';
+        }
         raw(column.dayNumbers());
         const TextCodes& codes = column.textCodes();
         out << codes.width() << ' ' << codes.size() << ':';

@@ -55,15 +55,17 @@ public:
         if (!range) {
             const Column& data = *column(gridColumn);
             range = data.kind() == FieldKind::Date ? wholeRangeOf(data, data.dayNumbers())
-                                                   : wholeRangeOf(data, data.numbers());
+                                                   : data.numbers().visit([&](const auto& numbers) {
+                                                         return wholeRangeOf(data, numbers);
+                                                     });
         }
         return *range;
     }
 
 private:
-    template <typename T>
+    template <typename Values>
     std::pair<std::int64_t, std::int64_t> wholeRangeOf(const Column& data,
-                                                       const std::vector<T>& values) const {
+                                                       const Values& values) const {
         std::pair<std::int64_t, std::int64_t> found{1, 0};
         for (std::size_t row = 0; row < recordCount_ && row < values.size(); ++row) {
             if (data.isNull(row) || !showsAsInteger(static_cast<double>(values[row]))) {

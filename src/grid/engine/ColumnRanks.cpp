@@ -53,8 +53,8 @@ TextOrder textOrder(const Column& column, std::size_t rowCount) {
 
 // Calls f(row, key) for every non-null record, keys as doubles (dates as day numbers). Whole
 // words of non-null records run without a test per record.
-template <typename T, typename F>
-void forEachKey(const std::vector<T>& data, const RowMask& nulls, F&& f) {
+template <typename Values, typename F>
+void forEachKey(const Values& data, const RowMask& nulls, F&& f) {
     const auto& nullWords = nulls.words();
     for (std::size_t w = 0; w < nullWords.size(); ++w) {
         const std::size_t base = w * 64;
@@ -76,7 +76,8 @@ void forEachKey(const Column& column, const RowMask& nulls, F&& f) {
         case FieldKind::Date:
             return forEachKey(column.dayNumbers(), nulls, f);
         default:
-            return forEachKey(column.numbers(), nulls, f);
+            return column.numbers().visit(
+                [&](const auto& numbers) { forEachKey(numbers, nulls, f); });
     }
 }
 

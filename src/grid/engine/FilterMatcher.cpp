@@ -114,8 +114,8 @@ bool isNumberKind(FieldKind kind) {
 
 // Tests every record's stored number without looking at nulls, then puts the null records'
 // result in, a word at a time: the loop over the values stays free of branches.
-template <typename T, typename Test>
-RowMask scanValues(const std::vector<T>& data, const RowMask& nulls, bool nullResult, Test test) {
+template <typename Values, typename Test>
+RowMask scanValues(const Values& data, const RowMask& nulls, bool nullResult, Test test) {
     RowMask mask = RowMask::fromTestsInParts(
         nulls.size(), [&] { return [&](std::size_t row) { return test(data[row]); }; });
     auto& words = mask.words();
@@ -140,7 +140,8 @@ RowMask scanNumbers(const Column& column, const RowMask& nulls, bool nullResult,
             });
         }
         case FieldKind::Float:
-            return scanValues(column.numbers(), nulls, nullResult, pred);
+            return column.numbers().visit(
+                [&](const auto& numbers) { return scanValues(numbers, nulls, nullResult, pred); });
         default:
             return scanValues(column.dayNumbers(), nulls, nullResult,
                               [&](std::int32_t day) { return pred(static_cast<double>(day)); });
