@@ -72,6 +72,10 @@ Band pageHeaderBand() {
     bar.frameColour = Qt::black;
     bar.frameWidth = 0.26;
     constexpr double top = 5.79;
+    // "Area" keeps its width but ends at the band's right edge. At 268.68 its box reached 1.73
+    // past the bar and the printable area, and the centred caption's last letter ran off the
+    // bar's end, white on white paper.
+    constexpr double areaWidth = 10.05;
     return {
         QStringLiteral("PageHeader1"),
         BandKind::PageHeader,
@@ -84,7 +88,8 @@ Band pageHeaderBand() {
          headerCaption("Memo8", {160.00, top, 60.00, 5.00}, "Employee # / Name", Qt::AlignHCenter),
          headerCaption("Memo9", {221.00, top, 7.00, 5.00}, "St#", Qt::AlignHCenter),
          headerCaption("Memo10", {229.00, top, 40.00, 5.00}, "POS Mode"),
-         headerCaption("Memo11", {268.68, top, 10.05, 5.00}, "Area", Qt::AlignHCenter)}};
+         headerCaption("Memo11", {277.00 - areaWidth, top, areaWidth, 5.00}, "Area",
+                       Qt::AlignHCenter)}};
 }
 
 Band masterDataBand() {

@@ -314,7 +314,7 @@ void ReportPreview::pagesChanged() {
     currentHit_.reset();
     pageView_->setReport(pages);
     pageView_->setEmptyText(pages->isEmpty() ? report_.nothingToPrint() : QString());
-    thumbnailModel_->setReport(pages);
+    thumbnailModel_->setReport(*pages);
     pageView_->setSearchText(findBar_->text(), findBar_->sensitivity());
     updatePageControls();
     showZoom();
@@ -606,7 +606,7 @@ void ReportPreview::applyPageSettings(const PageSettings& settings, bool allPage
     const int page = currentPage();
     report_.preparedPages().setPageSettings(page, settings);
     pageView_->setReport(&report_.preparedPages());
-    thumbnailModel_->setReport(&report_.preparedPages());
+    thumbnailModel_->setReport(report_.preparedPages());
     goToPage(page);
 }
 

@@ -9,7 +9,7 @@ namespace clavix {
 
 ThumbnailModel::ThumbnailModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ThumbnailModel::setReport(const BuiltReport* report) {
+void ThumbnailModel::setReport(const BuiltReport& report) {
     beginResetModel();
     report_ = report;
     thumbnails_.clear();
@@ -17,7 +17,7 @@ void ThumbnailModel::setReport(const BuiltReport* report) {
 }
 
 int ThumbnailModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || report_ == nullptr ? 0 : report_->pageCount();
+    return parent.isValid() ? 0 : report_.pageCount();
 }
 
 QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
@@ -42,13 +42,13 @@ QPixmap ThumbnailModel::thumbnail(int page) const {
     if (const QPixmap* cached = thumbnails_.object(page)) {
         return *cached;
     }
-    const QSizeF size = report_->pageSettings(page).pageSize();
+    const QSizeF size = report_.pageSettings(page).pageSize();
     const double scale = kThumbnailWidth / size.width();
     QPixmap picture(kThumbnailWidth, static_cast<int>(std::lround(size.height() * scale)));
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
-        paintPage(painter, report_->page(page), scale);
+        paintPage(painter, report_.page(page), scale);
         painter.setPen(Qt::darkGray);
         painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     }

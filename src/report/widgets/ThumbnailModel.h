@@ -17,8 +17,10 @@ public:
 
     explicit ThumbnailModel(QObject* parent = nullptr);
 
-    // The report lives as long as it is shown; call again after its pages change.
-    void setReport(const BuiltReport* report);
+    // Shows the report's pages as they stand: the model keeps its own copy, which shares the
+    // pages, so that until the next call its rows are those it announced, whatever becomes of
+    // the report. Call again after the pages change.
+    void setReport(const BuiltReport& report);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -26,7 +28,7 @@ public:
 private:
     QPixmap thumbnail(int page) const;
 
-    const BuiltReport* report_ = nullptr;
+    BuiltReport report_;
     mutable QCache<int, QPixmap> thumbnails_{200};
 };
 
