@@ -94,13 +94,13 @@ void Column::pushNullBit(bool isNull) {
 void Column::appendNull() {
     switch (kind()) {
         case FieldKind::String:
-            codes_.push_back(kNullCode);
+            codes_.append(kNullCode);
             break;
         case FieldKind::SmallInt:
             smallInts_.push_back(0);
             break;
         case FieldKind::Float:
-            numbers_.push_back(0.0);
+            numbers_.append(0.0);
             break;
         case FieldKind::Date:
             dates_.push_back(0);
@@ -117,7 +117,7 @@ void Column::appendSmallInt(std::int16_t value) {
 }
 
 void Column::appendNumber(double value) {
-    numbers_.push_back(value);
+    numbers_.append(value);
     pushNullBit(false);
 }
 
@@ -135,7 +135,7 @@ void Column::appendText(std::string_view value) {
 }
 
 void Column::appendTextCode(std::uint32_t code) {
-    codes_.push_back(code);
+    codes_.append(code);
     pushNullBit(code == kNullCode);
 }
 
@@ -153,7 +153,7 @@ void Column::appendRows(const Column& part) {
             smallInts_.insert(smallInts_.end(), part.smallInts_.begin(), part.smallInts_.end());
             break;
         case FieldKind::Float:
-            numbers_.append(part.numbers_);
+            numbers_.appendAll(part.numbers_);
             break;
         case FieldKind::Date:
             dates_.insert(dates_.end(), part.dates_.begin(), part.dates_.end());

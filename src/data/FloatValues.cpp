@@ -52,7 +52,7 @@ void FloatValues::truncate(std::size_t rows) {
         stored_);
 }
 
-void FloatValues::append(const FloatValues& part) {
+void FloatValues::appendAll(const FloatValues& part) {
     if (const auto* whole = std::get_if<0>(&part.stored_)) {
         std::visit(
             [whole](auto& stored) { stored.insert(stored.end(), whole->begin(), whole->end()); },

@@ -50,7 +50,7 @@ public:
     void clear();
     // Drops the rows from `rows` on.
     void truncate(std::size_t rows);
-    void push_back(double value) {
+    void append(double value) {
         if (auto* whole = std::get_if<0>(&stored_); whole != nullptr && isStoredWhole(value)) {
             whole->push_back(static_cast<std::int32_t>(value));
         } else {
@@ -58,7 +58,7 @@ public:
             std::get<1>(stored_).push_back(value);
         }
     }
-    void append(const FloatValues& part);
+    void appendAll(const FloatValues& part);
     std::size_t memoryUsage() const;
 
     // Same form and same values: the stored bytes are equal.

@@ -61,7 +61,7 @@ public:
     void clear();
     // Drops the rows from `rows` on.
     void truncate(std::size_t rows);
-    void push_back(std::uint32_t code) {
+    void append(std::uint32_t code) {
         // Cut to a width, the null code becomes that width's null.
         if (auto* bytes = std::get_if<0>(&stored_); bytes != nullptr && fits<std::uint8_t>(code)) {
             bytes->push_back(static_cast<std::uint8_t>(code));
@@ -72,7 +72,7 @@ public:
             quads->push_back(code);
         } else {
             widenFor(code);
-            push_back(code);
+            append(code);
         }
     }
     // Appends another column's codes, each through `codeHere` (the code its text has here).

@@ -46,40 +46,40 @@ TEST(FloatValues, wholeNumbersTakeFourBytesAndAnyOtherValueMovesAllToDoubles) {
           Case{std::numeric_limits<double>::quiet_NaN(), 8}}) {
         FloatValues values;
         values.reserve(4);
-        values.push_back(12.0);
-        values.push_back(step.value);
-        values.push_back(-3.0);
+        values.append(12.0);
+        values.append(step.value);
+        values.append(-3.0);
         EXPECT_EQ(values.width(), step.width) << step.value;
         EXPECT_EQ(bitsOf(values), bitsOf({12.0, step.value, -3.0})) << step.value;
         EXPECT_EQ(values.memoryUsage(), 4 * step.width) << "the reserved room is kept";
     }
 }
 
-TEST(FloatValues, appendGivesWhatPushingEachValueGives) {
+TEST(FloatValues, appendAllGivesWhatAppendingEachValueGives) {
     FloatValues whole;
-    whole.push_back(1.0);
+    whole.append(1.0);
     FloatValues fraction;
-    fraction.push_back(2.25);
+    fraction.append(2.25);
 
     for (const auto& [first, second] :
          {std::pair{&whole, &whole}, std::pair{&whole, &fraction}, std::pair{&fraction, &whole}}) {
         FloatValues appended = *first;
-        appended.append(*second);
-        FloatValues pushed;
+        appended.appendAll(*second);
+        FloatValues oneByOne;
         for (const FloatValues* part : {first, second}) {
             for (std::size_t row = 0; row < part->size(); ++row) {
-                pushed.push_back((*part)[row]);
+                oneByOne.append((*part)[row]);
             }
         }
-        EXPECT_EQ(appended.width(), pushed.width());
-        EXPECT_EQ(bitsOf(appended), bitsOf(pushed));
+        EXPECT_EQ(appended.width(), oneByOne.width());
+        EXPECT_EQ(bitsOf(appended), bitsOf(oneByOne));
     }
 }
 
 TEST(FloatValues, truncateAndClear) {
     FloatValues values;
     for (const double value : {1.0, 2.5, 3.0}) {
-        values.push_back(value);
+        values.append(value);
     }
     values.truncate(1);
     EXPECT_EQ(values.width(), 8u) << "a value that is gone still decided the form";

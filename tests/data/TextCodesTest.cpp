@@ -36,10 +36,10 @@ TEST(TextCodes, widensAtEachWidthsNullValueAndKeepsEveryCodeAndNull) {
          {Case{254, 1}, Case{255, 2}, Case{65534, 2}, Case{65535, 4}, Case{0xFFFFFFFEu, 4}}) {
         TextCodes codes;
         codes.reserve(8);
-        codes.push_back(kNull);
-        codes.push_back(0);
-        codes.push_back(step.code);
-        codes.push_back(kNull);
+        codes.append(kNull);
+        codes.append(0);
+        codes.append(step.code);
+        codes.append(kNull);
         EXPECT_EQ(codes.width(), step.width) << step.code;
         EXPECT_EQ(read(codes), (std::vector<std::uint32_t>{kNull, 0, step.code, kNull}));
         EXPECT_EQ(codes.memoryUsage(), 8 * step.width) << "widening keeps the reserved room";
@@ -49,7 +49,7 @@ TEST(TextCodes, widensAtEachWidthsNullValueAndKeepsEveryCodeAndNull) {
 TEST(TextCodes, truncateDropsRowsAndKeepsTheWidth) {
     TextCodes codes;
     for (std::uint32_t code : {3u, 300u, kNull}) {
-        codes.push_back(code);
+        codes.append(code);
     }
     codes.truncate(1);
     EXPECT_EQ(codes.width(), 2u);
@@ -63,19 +63,19 @@ TEST(TextCodes, truncateDropsRowsAndKeepsTheWidth) {
 
 TEST(TextCodes, appendMappedWidensForTheRowsOnlyAsOnePassWould) {
     TextCodes part;
-    part.push_back(0);
-    part.push_back(kNull);
-    part.push_back(1);
+    part.append(0);
+    part.append(kNull);
+    part.append(1);
 
     // Code 2 of the part is in its pool but in none of its rows.
     TextCodes narrow;
-    narrow.push_back(7);
+    narrow.append(7);
     narrow.appendMapped(part, {10, 20, 70000});
     EXPECT_EQ(narrow.width(), 1u);
     EXPECT_EQ(read(narrow), (std::vector<std::uint32_t>{7, 10, kNull, 20}));
 
     TextCodes wide;
-    wide.push_back(7);
+    wide.append(7);
     wide.appendMapped(part, {10, 70000, 5});
     EXPECT_EQ(wide.width(), 4u);
     EXPECT_EQ(read(wide), (std::vector<std::uint32_t>{7, 10, kNull, 70000}));
