@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <variant>
-#include <vector>
+#include <utility>
+
+#include "NarrowRows.h"
 
 namespace clavix {
 
@@ -25,41 +26,36 @@ public:
         std::span<const T> stored_;
     };
 
-    std::size_t size() const;
+    std::size_t size() const { return stored_.size(); }
     // Bytes per row: 4 while every value is whole, 8 after.
-    std::size_t width() const;
+    std::size_t width() const { return stored_.width(); }
     double operator[](std::size_t row) const {
-        if (const auto* whole = std::get_if<0>(&stored_)) {
+        if (const auto* whole = stored_.as<std::int32_t>()) {
             return static_cast<double>((*whole)[row]);
         }
-        return std::get<1>(stored_)[row];
+        return (*stored_.as<double>())[row];
     }
     // Calls f with the View of the values' form, so that a loop over many rows is compiled once
     // per form and branches on neither.
     template <typename F>
     decltype(auto) visit(F&& f) const {
-        return std::visit(
-            [&f](const auto& stored) {
-                using T = typename std::decay_t<decltype(stored)>::value_type;
-                return f(View<T>(std::span<const T>(stored)));
-            },
-            stored_);
+        return stored_.visit<View>(std::forward<F>(f));
     }
 
-    void reserve(std::size_t rows);
-    void clear();
+    void reserve(std::size_t rows) { stored_.reserve(rows); }
+    void clear() { stored_.clear(); }
     // Drops the rows from `rows` on.
-    void truncate(std::size_t rows);
+    void truncate(std::size_t rows) { stored_.truncate(rows); }
     void append(double value) {
-        if (auto* whole = std::get_if<0>(&stored_); whole != nullptr && isStoredWhole(value)) {
+        if (auto* whole = stored_.as<std::int32_t>(); whole != nullptr && isStoredWhole(value)) {
             whole->push_back(static_cast<std::int32_t>(value));
         } else {
             toDoubles();
-            std::get<1>(stored_).push_back(value);
+            stored_.as<double>()->push_back(value);
         }
     }
     void appendAll(const FloatValues& part);
-    std::size_t memoryUsage() const;
+    std::size_t memoryUsage() const { return stored_.memoryUsage(); }
 
     // Same form and same values: the stored bytes are equal.
     bool operator==(const FloatValues&) const = default;
@@ -69,10 +65,10 @@ public:
     static bool isStoredWhole(double value);
 
 private:
-    // Moves to doubles, keeping the reserved room.
+    // Moves to doubles, unless there already.
     void toDoubles();
 
-    std::variant<std::vector<std::int32_t>, std::vector<double>> stored_;
+    NarrowRows<std::int32_t, double> stored_;
 };
 
 }  // namespace clavix

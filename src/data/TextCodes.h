@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 #include <span>
-#include <variant>
+#include <utility>
 #include <vector>
+
+#include "NarrowRows.h"
 
 namespace clavix {
 
@@ -23,52 +25,44 @@ public:
     public:
         explicit View(std::span<const T> stored) : stored_(stored) {}
         std::size_t size() const { return stored_.size(); }
-        std::uint32_t operator[](std::size_t row) const {
-            const T code = stored_[row];
-            return code == std::numeric_limits<T>::max() ? kNullCode : std::uint32_t{code};
-        }
+        std::uint32_t operator[](std::size_t row) const { return widened(stored_[row]); }
 
     private:
         std::span<const T> stored_;
     };
 
-    std::size_t size() const;
+    std::size_t size() const { return stored_.size(); }
     // Bytes per row: 1, 2 or 4.
-    std::size_t width() const;
+    std::size_t width() const { return stored_.width(); }
     std::uint32_t operator[](std::size_t row) const {
-        switch (stored_.index()) {
-            case 0:
-                return View<std::uint8_t>(std::get<0>(stored_))[row];
-            case 1:
-                return View<std::uint16_t>(std::get<1>(stored_))[row];
-            default:
-                return std::get<2>(stored_)[row];
+        if (const auto* bytes = stored_.as<std::uint8_t>()) {
+            return widened((*bytes)[row]);
         }
+        if (const auto* pairs = stored_.as<std::uint16_t>()) {
+            return widened((*pairs)[row]);
+        }
+        return (*stored_.as<std::uint32_t>())[row];
     }
     // Calls f with the View of the codes' width, so that a loop over many rows is compiled once
     // per width and branches on none of them.
     template <typename F>
     decltype(auto) visit(F&& f) const {
-        return std::visit(
-            [&f](const auto& stored) {
-                using T = typename std::decay_t<decltype(stored)>::value_type;
-                return f(View<T>(std::span<const T>(stored)));
-            },
-            stored_);
+        return stored_.visit<View>(std::forward<F>(f));
     }
 
-    void reserve(std::size_t rows);
-    void clear();
+    void reserve(std::size_t rows) { stored_.reserve(rows); }
+    void clear() { stored_.clear(); }
     // Drops the rows from `rows` on.
-    void truncate(std::size_t rows);
+    void truncate(std::size_t rows) { stored_.truncate(rows); }
     void append(std::uint32_t code) {
         // Cut to a width, the null code becomes that width's null.
-        if (auto* bytes = std::get_if<0>(&stored_); bytes != nullptr && fits<std::uint8_t>(code)) {
+        if (auto* bytes = stored_.as<std::uint8_t>();
+            bytes != nullptr && fits<std::uint8_t>(code)) {
             bytes->push_back(static_cast<std::uint8_t>(code));
-        } else if (auto* pairs = std::get_if<1>(&stored_);
+        } else if (auto* pairs = stored_.as<std::uint16_t>();
                    pairs != nullptr && fits<std::uint16_t>(code)) {
             pairs->push_back(static_cast<std::uint16_t>(code));
-        } else if (auto* quads = std::get_if<2>(&stored_); quads != nullptr) {
+        } else if (auto* quads = stored_.as<std::uint32_t>(); quads != nullptr) {
             quads->push_back(code);
         } else {
             widenFor(code);
@@ -77,22 +71,24 @@ public:
     }
     // Appends another column's codes, each through `codeHere` (the code its text has here).
     void appendMapped(const TextCodes& part, const std::vector<std::uint32_t>& codeHere);
-    std::size_t memoryUsage() const;
+    std::size_t memoryUsage() const { return stored_.memoryUsage(); }
 
     // Same width and same codes: the stored bytes are equal.
     bool operator==(const TextCodes&) const = default;
 
 private:
     template <typename T>
+    static std::uint32_t widened(T code) {
+        return code == std::numeric_limits<T>::max() ? kNullCode : std::uint32_t{code};
+    }
+    template <typename T>
     static bool fits(std::uint32_t code) {
         return code < std::numeric_limits<T>::max() || code == kNullCode;
     }
-    std::uint32_t nullOfWidth() const;
-    // Moves to the narrowest width that holds `code`, keeping the reserved room.
+    // Moves to the narrowest width that holds `code`, unless the present one does.
     void widenFor(std::uint32_t code);
 
-    std::variant<std::vector<std::uint8_t>, std::vector<std::uint16_t>, std::vector<std::uint32_t>>
-        stored_;
+    NarrowRows<std::uint8_t, std::uint16_t, std::uint32_t> stored_;
 };
 
 }  // namespace clavix
