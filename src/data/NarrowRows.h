@@ -19,12 +19,12 @@ public:
     }
     // Bytes per row.
     std::size_t width() const {
-        return std::visit([](const auto& rows) { return sizeof(elementOf<decltype(rows)>); },
+        return std::visit([](const auto& rows) { return sizeof(ElementOf<decltype(rows)>); },
                           rows_);
     }
     std::size_t memoryUsage() const {
         return std::visit(
-            [](const auto& rows) { return rows.capacity() * sizeof(elementOf<decltype(rows)>); },
+            [](const auto& rows) { return rows.capacity() * sizeof(ElementOf<decltype(rows)>); },
             rows_);
     }
 
@@ -49,7 +49,7 @@ public:
     decltype(auto) visit(F&& f) const {
         return std::visit(
             [&f](const auto& rows) {
-                using T = elementOf<decltype(rows)>;
+                using T = ElementOf<decltype(rows)>;
                 return f(View<T>(std::span<const T>(rows)));
             },
             rows_);
@@ -84,7 +84,7 @@ public:
 
 private:
     template <typename Rows>
-    using elementOf = typename std::decay_t<Rows>::value_type;
+    using ElementOf = typename std::decay_t<Rows>::value_type;
 
     std::variant<std::vector<Ts>...> rows_;
 };
