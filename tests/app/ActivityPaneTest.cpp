@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActivityChart.h"
@@ -209,6 +210,34 @@ TEST_F(ActivityPaneTest, theLegendIsReachedByKeyboardAndReadAfterTheBars) {
     // The lists above the chart come before it in the Tab order.
     EXPECT_EQ(pane().slotList()->nextInFocusChain(), pane().stackList());
     EXPECT_EQ(pane().stackList()->nextInFocusChain(), &chart());
+}
+
+TEST_F(ActivityPaneTest, barsKeepTheirPlaceWhenAFilterChangesTheScalesLabels) {
+    for (int i = 0; i < 10; ++i) {
+        pos->append(pressAt("11:02:00", "1"));
+    }
+    startShown();
+    ASSERT_EQ(chart().counts().slotTotal(0), 12u);
+    ASSERT_EQ(chart().chartLayout().scaleMax, 15.0);
+    const std::vector<QRectF> before = chart().chartLayout().bars;
+
+    QTest::mouseClick(&chart(), Qt::LeftButton, {}, barCentre(1));
+    ASSERT_EQ(panelText(), "(Time between 11:05 and 11:09:59)");
+    // The scale's top reads "1" now, where it read "15".
+    ASSERT_EQ(chart().chartLayout().scaleMax, 1.0);
+    EXPECT_EQ(chart().chartLayout().bars, before);
+
+    // A press where a bar was seen picks that bar, and the keyboard goes on from it.
+    QTest::mousePress(&chart(), Qt::LeftButton, {}, before[2].center().toPoint());
+    EXPECT_EQ(chart().pickedRange(), std::pair(std::size_t{2}, std::size_t{2}));
+    QTest::mouseRelease(&chart(), Qt::LeftButton, {}, before[2].center().toPoint());
+    EXPECT_EQ(panelText(), "(Time between 11:10 and 11:14:59)");
+    EXPECT_EQ(chart().chartLayout().bars, before);
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Left);
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(panelText(), "(Time between 11:05 and 11:09:59)");
+    EXPECT_EQ(chart().chartLayout().bars, before);
 }
 
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {

@@ -48,6 +48,12 @@ std::uint64_t scaleStep(std::uint64_t most) {
     }
 }
 
+// The presses the plot's top stands for: the most presses rounded up to a whole step.
+double scaleTop(std::uint64_t most) {
+    const auto step = static_cast<double>(scaleStep(most));
+    return step * std::max(1.0, std::ceil(static_cast<double>(most) / step));
+}
+
 // How many minutes apart the axis labels stand: a round span that leaves room for each.
 std::int64_t labelSpacing(int slotMinutes, double slotWidth, double labelWidth) {
     constexpr std::array<std::int64_t, 11> spans{5, 10, 15, 30, 60, 120, 180, 240, 360, 720, 1440};
@@ -188,10 +194,12 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
         most = std::max(most, counts_.slotTotal(slot));
     }
     result.scaleStep = static_cast<double>(scaleStep(most));
-    result.scaleMax =
-        result.scaleStep * std::max(1.0, std::ceil(static_cast<double>(most) / result.scaleStep));
+    result.scaleMax = scaleTop(most);
+    // The labels' room is that of the widest top the scale reaches under any filter, so the
+    // bars stand where they stood when a filter changes the top's digits.
+    const double widestTop = std::max(scaleTop(counts_.mostInAnySlot), result.scaleMax);
     const double scaleWidth =
-        metrics.horizontalAdvance(QLocale().toString(result.scaleMax, 'f', 0)) + line * 0.6;
+        metrics.horizontalAdvance(QLocale().toString(widestTop, 'f', 0)) + line * 0.6;
     result.plot = QRectF(area.left() + scaleWidth, area.top() + line * 0.5,
                          area.width() - scaleWidth - legendWidth - (legendWidth > 0 ? line : 0),
                          area.height() - line * 2);

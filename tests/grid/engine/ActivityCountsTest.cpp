@@ -138,19 +138,25 @@ TEST(ActivityCounts, aFarDateNeitherOverflowsNorStretchesTheAxisPastItsLimit) {
     EXPECT_GE(counts.outside, 1u);
 }
 
-TEST(ActivityCounts, stacksTheTenLargestKeysAndCountsTheRestAsOther) {
+// Employee Ek presses k times at 11:00, for k = 1..12; then `blanks` presses at 12:00 carry no
+// name.
+std::vector<Press> twelveEmployees(int blanks) {
     std::vector<Press> presses;
     const Value monday = day(2026, 3, 2);
-    // Employee k presses k times, for k = 1..12; two presses carry no name.
     for (int employee = 1; employee <= 12; ++employee) {
         const std::string name = "E" + std::to_string(employee);
         for (int i = 0; i < employee; ++i) {
             presses.push_back(at(monday, "11:00:00", name.c_str()));
         }
     }
-    presses.push_back(at(monday, "12:00:00", nullptr));
-    presses.push_back(at(monday, "12:00:00", nullptr));
-    Chart chart(presses);
+    for (int i = 0; i < blanks; ++i) {
+        presses.push_back(at(monday, "12:00:00", nullptr));
+    }
+    return presses;
+}
+
+TEST(ActivityCounts, stacksTheTenLargestKeysAndCountsTheRestAsOther) {
+    Chart chart(twelveEmployees(2));
     chart.tracker.setSplitColumn(kEmpName);
     const ActivityCounts& counts = chart.tracker.counts();
 
@@ -191,6 +197,18 @@ TEST(ActivityCounts, followsTheFilterAndItsSwitch) {
     EXPECT_EQ(chart.tracker.counts().slotCount, 71u);
     chart.engine.setFilterActive(false);
     EXPECT_EQ(chart.tracker.counts().chartedTotal(), 6u);
+}
+
+// The scale's labels are sized by the busiest slot of the whole session, so a filter that
+// empties that slot leaves it be.
+TEST(ActivityCounts, knowsTheBusiestSlotOfTheSessionWhateverTheFilter) {
+    Chart chart(twelveEmployees(2));
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
+    chart.engine.setFilter({GroupOperator::And, {FilterCondition::blank(kEmpName)}});
+    EXPECT_EQ(chart.tracker.counts().chartedTotal(), 2u);
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
+    chart.tracker.setSlotMinutes(60);
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
 }
 
 TEST(ActivityCounts, countsNothingWhileInactiveAndCatchesUpWhenActivated) {
@@ -245,6 +263,7 @@ TEST(ActivityCounts, appendedPressesAddUpToAFreshCount) {
             EXPECT_EQ(followed.counts, expected.counts);
             EXPECT_EQ(followed.otherTotal, expected.otherTotal);
             EXPECT_EQ(followed.withoutTime, expected.withoutTime);
+            EXPECT_EQ(followed.mostInAnySlot, expected.mostInAnySlot);
             ASSERT_EQ(followed.keys.size(), expected.keys.size());
             for (std::size_t i = 0; i < expected.keys.size(); ++i) {
                 EXPECT_EQ(followed.keys[i].text, expected.keys[i].text);
