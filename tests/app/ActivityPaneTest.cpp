@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +240,42 @@ TEST_F(ActivityPaneTest, barsKeepTheirPlaceWhenAFilterChangesTheScalesLabels) {
     QTest::keyClick(&chart(), Qt::Key_Return);
     EXPECT_EQ(panelText(), "(Time between 11:05 and 11:09:59)");
     EXPECT_EQ(chart().chartLayout().bars, before);
+}
+
+TEST_F(ActivityPaneTest, thePickedRangeIsMarkedOnlyWhileTheFilterHoldsIt) {
+    startShown();
+    FilterPanel& panel = *viewer->gridBTNLog()->filterPanel();
+    const auto picked = [](std::size_t first, std::size_t last) {
+        return std::optional(std::pair(first, last));
+    };
+    QTest::mouseClick(&chart(), Qt::LeftButton, {}, barCentre(1));
+    EXPECT_EQ(chart().pickedRange(), picked(1, 1));
+    // A key added to the filter leaves the range in it.
+    engine().checkColumnValues(kEmpName, {Value::text("Ann Lee")});
+    ASSERT_EQ(panelText(), "(Time between 11:05 and 11:09:59) and (Employee Name = Ann Lee)");
+    EXPECT_EQ(chart().pickedRange(), picked(1, 1));
+
+    QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(engine().criteria().isEmpty());
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
+
+    // By keyboard: the range goes when the filter is switched off, or the Time column's
+    // condition is replaced by its list.
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Right);
+    QTest::keyClick(&chart(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    ASSERT_EQ(panelText(), "(Time between 11:00 and 11:09:59)");
+    EXPECT_EQ(chart().pickedRange(), picked(0, 1));
+    panel.activeBox()->click();
+    ASSERT_FALSE(engine().criteria().active);
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
+    QTest::keyClick(&chart(), Qt::Key_Right);
+    EXPECT_EQ(chart().pickedRange(), picked(0, 0));
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(chart().pickedRange(), picked(0, 0));
+    engine().checkColumnAll(kTime);
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
 }
 
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {

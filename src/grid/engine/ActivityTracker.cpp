@@ -1,5 +1,6 @@
 #include "ActivityTracker.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ActivityConditions.h"
@@ -86,6 +87,22 @@ void ActivityTracker::filterSlots(std::size_t first, std::size_t last) {
         throw std::out_of_range("The chart has no such slot");
     }
     engine_.setColumnConditions(kTime, timeRangeConditions(counts(), first, last));
+}
+
+bool ActivityTracker::filterHoldsSlots(std::size_t first, std::size_t last) const {
+    const FilterCriteria& criteria = engine_.criteria();
+    if (!criteria.active || first >= counts().slotCount || last >= counts().slotCount) {
+        return false;
+    }
+    // setColumnConditions puts a single condition straight into the root, a group as a whole.
+    FilterGroup set = timeRangeConditions(counts(), first, last);
+    const FilterNode node =
+        set.children.size() == 1 ? set.children.front() : FilterNode(std::move(set));
+    const FilterGroup& root = criteria.root;
+    const bool narrows = root.op == GroupOperator::And ||
+                         (root.op == GroupOperator::Or && root.children.size() == 1);
+    return narrows &&
+           std::find(root.children.begin(), root.children.end(), node) != root.children.end();
 }
 
 void ActivityTracker::filterKey(std::size_t key) {

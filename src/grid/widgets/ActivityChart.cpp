@@ -234,6 +234,12 @@ QSize ActivityChart::minimumSizeHint() const {
 void ActivityChart::countsChanged() {
     layout_.reset();
     colours_ = keyColours_.assign(counts());
+    if (filtered_ && !tracker_.filterHoldsSlots(filtered_->first, filtered_->second)) {
+        if (picked_ == filtered_) {
+            picked_.reset();
+        }
+        filtered_.reset();
+    }
     if (picked_ && std::max(picked_->first, picked_->second) >= counts().slotCount) {
         picked_.reset();
     }
@@ -404,7 +410,10 @@ void ActivityChart::filterPicked() {
     }
     const std::size_t first = picked_->first;
     const std::size_t last = picked_->second;
-    runHandler([this, first, last] { tracker_.filterSlots(first, last); });
+    runHandler([this, first, last] {
+        tracker_.filterSlots(first, last);
+        filtered_ = std::pair{first, last};
+    });
 }
 
 }  // namespace clavix

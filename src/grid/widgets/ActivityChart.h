@@ -59,6 +59,8 @@ private:
     ActivityTracker& tracker_;
     mutable std::optional<ActivityChartLayout> layout_;
     std::optional<std::pair<std::size_t, std::size_t>> picked_;
+    // The range last put into the filter: its mark goes when the filter no longer holds it.
+    std::optional<std::pair<std::size_t, std::size_t>> filtered_;
     std::optional<std::size_t> pickedEntry_;
     KeyColours keyColours_;
     std::vector<std::size_t> colours_;

@@ -328,5 +328,34 @@ TEST(ActivityFilter, aLegendEntryFiltersItsKeyAndReplacesTheColumnsConditions) {
     EXPECT_EQ(chart.engine.criteria(), before);
 }
 
+TEST(ActivityFilter, knowsWhetherTheFilterStillHoldsAPickedRange) {
+    Chart chart(tradingDay());
+    chart.tracker.filterSlots(69, 70);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(70, 69));
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 69));
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 71));
+
+    // Another column's condition leaves the range held; switching the filter off does not.
+    chart.engine.checkColumnValues(kStation, {small(2)});
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+    chart.engine.setFilterActive(false);
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 70));
+    chart.engine.setFilterActive(true);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+
+    // Or-ed with another condition, the range no longer narrows anything.
+    FilterGroup either = chart.engine.criteria().root;
+    either.op = GroupOperator::Or;
+    chart.engine.setFilter(either);
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 70));
+
+    chart.engine.clearFilter();
+    chart.tracker.filterSlots(0, 0);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(0, 0));
+    chart.engine.clearFilter();
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(0, 0));
+}
+
 }  // namespace
 }  // namespace clavix::testing
