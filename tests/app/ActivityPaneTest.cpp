@@ -278,6 +278,39 @@ TEST_F(ActivityPaneTest, thePickedRangeIsMarkedOnlyWhileTheFilterHoldsIt) {
     EXPECT_EQ(chart().pickedRange(), std::nullopt);
 }
 
+TEST_F(ActivityPaneTest, otherInTheLegendFiltersEveryKeyButTheNamedOnes) {
+    // Stations 21 to 32 press 6 to 17 times, after station 1's five timed presses.
+    for (int station = 21; station <= 32; ++station) {
+        for (int i = 0; i < station - 15; ++i) {
+            PressRecord press = pressAt("11:03:00", "1");
+            press.station = std::to_string(station);
+            pos->append(press);
+        }
+    }
+    startShown();
+    pane().stackList()->setCurrentIndex(pane().stackList()->findText("Station"));
+    emit pane().stackList()->activated(pane().stackList()->currentIndex());
+    ASSERT_EQ(chart().legendEntries(), 11u);
+    ASSERT_EQ(chart().counts().otherTotal, 18u);
+    const char* notNamed = "(Station not in (32, 31, 30, 29, 28, 27, 26, 25, 24, 23))";
+
+    QTest::mouseClick(&chart(), Qt::LeftButton, {},
+                      chart().chartLayout().legend.at(10).center().toPoint());
+    EXPECT_EQ(panelText(), notNamed);
+    EXPECT_EQ(engine().recentFilters().at(0), engine().criteria().root);
+    // The stations that were "Other" are named now.
+    EXPECT_EQ(chart().counts().chartedTotal(), 18u);
+    EXPECT_EQ(chart().legendEntries(), 3u);
+
+    engine().clearFilter();
+    ASSERT_EQ(chart().legendEntries(), 11u);
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Up);
+    EXPECT_EQ(chart().pickedLegendEntry(), std::optional<std::size_t>(10));
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(panelText(), notNamed);
+}
+
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {
     startShown();
     QAccessibleInterface* chartInterface = QAccessible::queryAccessibleInterface(&chart());

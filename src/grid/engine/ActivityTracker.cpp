@@ -107,10 +107,15 @@ bool ActivityTracker::filterHoldsSlots(std::size_t first, std::size_t last) cons
 
 void ActivityTracker::filterKey(std::size_t key) {
     const ActivityCounts& shown = counts();
-    if (shown.splitColumn < 0 || key >= shown.keys.size()) {
+    if (shown.splitColumn < 0 || key > shown.keys.size() ||
+        (key == shown.keys.size() && shown.otherTotal == 0)) {
         return;
     }
     const int column = shown.splitColumn;
+    if (key == shown.keys.size()) {
+        engine_.setColumnConditions(column, otherKeysConditions(shown));
+        return;
+    }
     engine_.checkColumnValues(column, {shown.keys[key].value});
     engine_.rememberFilter(engine_.criteria().root);
 }

@@ -43,8 +43,9 @@ public:
     // these slots, so the chart marks them only while it does.
     bool filterHoldsSlots(std::size_t first, std::size_t last) const;
     // A legend entry clicked: "<column> = <key>" as a tick in the column's list makes it,
-    // remembered among the recent filters. Nothing for "Other" (an index past the keys) or
-    // without a split.
+    // remembered among the recent filters. "Other" (the index past the keys) sets the
+    // column's conditions to otherKeysConditions, as the "Custom Filter" dialog sets them.
+    // Nothing without a split or without presses in "Other".
     void filterKey(std::size_t key);
 
 signals:

@@ -15,10 +15,10 @@ class ActivityTracker;
 
 // The activity chart: the tracker's counts as stacked bars, painted by ActivityChartPainter.
 // A click on a bar, or a drag over several, filters the Time column to their slots; a click
-// on a legend entry filters its key. By keyboard, Left and Right pick a bar (Shift widens
-// the range), Up and Down a legend entry, and Enter filters to what is picked. Screen readers
-// read it as a chart named "Activity" whose children are the bars, each "11:00–11:15, 42
-// presses", then the legend's entries.
+// on a legend entry filters its key, or "Other" to the keys not named. By keyboard, Left and Right
+// pick a bar (Shift widens the range), Up and Down a legend entry, and Enter filters to what is
+// picked. Screen readers read it as a chart named "Activity" whose children are the bars, each
+// "11:00–11:15, 42 presses", then the legend's entries.
 class ActivityChart : public QWidget {
     Q_OBJECT
 

@@ -323,9 +323,43 @@ TEST(ActivityFilter, aLegendEntryFiltersItsKeyAndReplacesTheColumnsConditions) {
     EXPECT_TRUE(chart.engine.criteria().active);
     EXPECT_EQ(chart.engine.recentFilters().at(0), chart.engine.criteria().root);
 
+    // Three employees are all named: there is no "Other" to pick.
     const FilterCriteria before = chart.engine.criteria();
     chart.tracker.filterKey(chart.tracker.counts().keys.size());
     EXPECT_EQ(chart.engine.criteria(), before);
+}
+
+TEST(ActivityFilter, otherFiltersToEveryKeyButTheNamedOnes) {
+    const struct {
+        const char* name;
+        int blanks;
+        const char* description;
+        std::uint64_t other;
+    } cases[] = {
+        // The blanks fall in "Other" and pass "not in" with E1 and E2.
+        {"blanks in Other", 2, "(Employee Name not in (E12, E11, E10, E9, E8, E7, E6, E5, E4, E3))",
+         5},
+        // Twenty blanks are named, so they are left out apart.
+        {"blanks named", 20,
+         "((Employee Name not in (E12, E11, E10, E9, E8, E7, E6, E5, E4)) and "
+         "(Employee Name <> blank))",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart(twelveEmployees(c.blanks));
+        chart.tracker.setSplitColumn(kEmpName);
+        chart.engine.setFilter({GroupOperator::And, {equal(kStation, small(1))}});
+        ASSERT_EQ(chart.tracker.counts().otherTotal, c.other);
+        chart.tracker.filterKey(kActivityNamedKeys);
+        EXPECT_EQ(chart.engine.filterDescription().toStdString(),
+                  std::string("(Station = 1) and ") + c.description);
+        EXPECT_EQ(chart.engine.passingRecordCount(), c.other);
+        EXPECT_EQ(chart.engine.recentFilters().at(0), chart.engine.criteria().root);
+        // What was "Other" is named now.
+        EXPECT_EQ(chart.tracker.counts().otherTotal, 0u);
+        EXPECT_EQ(chart.tracker.counts().chartedTotal(), c.other);
+    }
 }
 
 TEST(ActivityFilter, knowsWhetherTheFilterStillHoldsAPickedRange) {
