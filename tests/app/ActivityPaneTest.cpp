@@ -292,6 +292,7 @@ TEST_F(ActivityPaneTest, otherInTheLegendFiltersEveryKeyButTheNamedOnes) {
     emit pane().stackList()->activated(pane().stackList()->currentIndex());
     ASSERT_EQ(chart().legendEntries(), 11u);
     ASSERT_EQ(chart().counts().otherTotal, 18u);
+    const std::vector<QRectF> bars = chart().chartLayout().bars;
     const char* notNamed = "(Station not in (32, 31, 30, 29, 28, 27, 26, 25, 24, 23))";
 
     QTest::mouseClick(&chart(), Qt::LeftButton, {},
@@ -301,6 +302,8 @@ TEST_F(ActivityPaneTest, otherInTheLegendFiltersEveryKeyButTheNamedOnes) {
     // The stations that were "Other" are named now.
     EXPECT_EQ(chart().counts().chartedTotal(), 18u);
     EXPECT_EQ(chart().legendEntries(), 3u);
+    // The shorter legend leaves its room, so the bars keep their place.
+    EXPECT_EQ(chart().chartLayout().bars, bars);
 
     engine().clearFilter();
     ASSERT_EQ(chart().legendEntries(), 11u);

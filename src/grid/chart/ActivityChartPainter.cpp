@@ -160,7 +160,7 @@ QString ActivityChartPainter::legendText(std::size_t column) const {
            QLatin1Char(')');
 }
 
-ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
+ActivityChartLayout ActivityChartPainter::layout(const QRectF& area, double legendRoom) const {
     const QFontMetricsF metrics(font_);
     const double line = metrics.height();
     ActivityChartLayout result;
@@ -170,23 +170,27 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
     for (std::size_t i = 0; i < legendEntries(); ++i) {
         entryWidth = std::max(entryWidth, metrics.horizontalAdvance(legendText(i)));
     }
+    const double entryHeight = line + 2;
+    const auto perColumn = static_cast<std::size_t>(
+        std::max(1.0, std::floor((area.height() - line * 0.5) / entryHeight)));
     double legendWidth = 0;
     if (entryWidth > 0) {
-        const double entryHeight = line + 2;
-        const auto perColumn = static_cast<std::size_t>(
-            std::max(1.0, std::floor((area.height() - line * 0.5) / entryHeight)));
         const std::size_t legendColumns = (legendEntries() + perColumn - 1) / perColumn;
         entryWidth = std::min(entryWidth + line * 1.6,
                               area.width() * 0.45 / static_cast<double>(legendColumns));
         legendWidth = entryWidth * static_cast<double>(legendColumns);
-        for (std::size_t i = 0; i < legendEntries(); ++i) {
-            const std::size_t legendColumn = i / perColumn;
-            const auto column = static_cast<double>(legendColumn);
-            const auto row = static_cast<double>(i - legendColumn * perColumn);
-            result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
-                                       area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
-                                       entryHeight);
-        }
+    }
+    if (counts_.splitColumn >= 0) {
+        legendWidth = std::max(legendWidth, std::min(legendRoom, area.width() * 0.45));
+    }
+    result.legendRoom = legendWidth;
+    for (std::size_t i = 0; i < legendEntries(); ++i) {
+        const std::size_t legendColumn = i / perColumn;
+        const auto column = static_cast<double>(legendColumn);
+        const auto row = static_cast<double>(i - legendColumn * perColumn);
+        result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
+                                   area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
+                                   entryHeight);
     }
 
     std::uint64_t most = 0;

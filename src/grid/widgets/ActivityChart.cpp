@@ -217,8 +217,16 @@ std::size_t ActivityChart::legendEntries() const {
 
 const ActivityChartLayout& ActivityChart::chartLayout() const {
     if (!layout_) {
-        layout_ =
-            ActivityChartPainter(counts(), font()).layout(QRectF(rect()).adjusted(4, 2, -4, -2));
+        const ActivityCounts& shown = counts();
+        const std::tuple roomFor{shown.splitColumn, shown.slotMinutes, shown.firstSlotStart,
+                                 shown.baseDay.dayNumber()};
+        if (roomFor != legendRoomFor_) {
+            legendRoomFor_ = roomFor;
+            legendRoom_ = 0;
+        }
+        layout_ = ActivityChartPainter(shown, font())
+                      .layout(QRectF(rect()).adjusted(4, 2, -4, -2), legendRoom_);
+        legendRoom_ = layout_->legendRoom;
     }
     return *layout_;
 }
@@ -269,6 +277,7 @@ void ActivityChart::paintEvent(QPaintEvent*) {
 
 void ActivityChart::resizeEvent(QResizeEvent* event) {
     layout_.reset();
+    legendRoom_ = 0;
     QWidget::resizeEvent(event);
 }
 

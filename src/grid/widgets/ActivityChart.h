@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,10 @@ private:
 
     ActivityTracker& tracker_;
     mutable std::optional<ActivityChartLayout> layout_;
+    // The widest room the legend took for this split, axis and size: a filter that narrows
+    // the legend leaves it, so the bars keep their place.
+    mutable double legendRoom_ = 0;
+    mutable std::tuple<int, int, std::int64_t, std::int32_t> legendRoomFor_{};
     std::optional<std::pair<std::size_t, std::size_t>> picked_;
     // The range last put into the filter: its mark goes when the filter no longer holds it.
     std::optional<std::pair<std::size_t, std::size_t>> filtered_;
