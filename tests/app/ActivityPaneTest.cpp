@@ -7,8 +7,11 @@
 #include <QLocale>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActivityChart.h"
@@ -209,6 +212,106 @@ TEST_F(ActivityPaneTest, theLegendIsReachedByKeyboardAndReadAfterTheBars) {
     // The lists above the chart come before it in the Tab order.
     EXPECT_EQ(pane().slotList()->nextInFocusChain(), pane().stackList());
     EXPECT_EQ(pane().stackList()->nextInFocusChain(), &chart());
+}
+
+TEST_F(ActivityPaneTest, barsKeepTheirPlaceWhenAFilterChangesTheScalesLabels) {
+    for (int i = 0; i < 10; ++i) {
+        pos->append(pressAt("11:02:00", "1"));
+    }
+    startShown();
+    ASSERT_EQ(chart().counts().slotTotal(0), 12u);
+    ASSERT_EQ(chart().chartLayout().scaleMax, 15.0);
+    const std::vector<QRectF> before = chart().chartLayout().bars;
+
+    QTest::mouseClick(&chart(), Qt::LeftButton, {}, barCentre(1));
+    ASSERT_EQ(panelText(), "(Time between 11:05 and 11:09:59)");
+    // The scale's top reads "1" now, where it read "15".
+    ASSERT_EQ(chart().chartLayout().scaleMax, 1.0);
+    EXPECT_EQ(chart().chartLayout().bars, before);
+
+    // A press where a bar was seen picks that bar, and the keyboard goes on from it.
+    QTest::mousePress(&chart(), Qt::LeftButton, {}, before[2].center().toPoint());
+    EXPECT_EQ(chart().pickedRange(), std::pair(std::size_t{2}, std::size_t{2}));
+    QTest::mouseRelease(&chart(), Qt::LeftButton, {}, before[2].center().toPoint());
+    EXPECT_EQ(panelText(), "(Time between 11:10 and 11:14:59)");
+    EXPECT_EQ(chart().chartLayout().bars, before);
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Left);
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(panelText(), "(Time between 11:05 and 11:09:59)");
+    EXPECT_EQ(chart().chartLayout().bars, before);
+}
+
+TEST_F(ActivityPaneTest, thePickedRangeIsMarkedOnlyWhileTheFilterHoldsIt) {
+    startShown();
+    FilterPanel& panel = *viewer->gridBTNLog()->filterPanel();
+    const auto picked = [](std::size_t first, std::size_t last) {
+        return std::optional(std::pair(first, last));
+    };
+    QTest::mouseClick(&chart(), Qt::LeftButton, {}, barCentre(1));
+    EXPECT_EQ(chart().pickedRange(), picked(1, 1));
+    // A key added to the filter leaves the range in it.
+    engine().checkColumnValues(kEmpName, {Value::text("Ann Lee")});
+    ASSERT_EQ(panelText(), "(Time between 11:05 and 11:09:59) and (Employee Name = Ann Lee)");
+    EXPECT_EQ(chart().pickedRange(), picked(1, 1));
+
+    QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(engine().criteria().isEmpty());
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
+
+    // By keyboard: the range goes when the filter is switched off, or the Time column's
+    // condition is replaced by its list.
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Right);
+    QTest::keyClick(&chart(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    ASSERT_EQ(panelText(), "(Time between 11:00 and 11:09:59)");
+    EXPECT_EQ(chart().pickedRange(), picked(0, 1));
+    panel.activeBox()->click();
+    ASSERT_FALSE(engine().criteria().active);
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
+    QTest::keyClick(&chart(), Qt::Key_Right);
+    EXPECT_EQ(chart().pickedRange(), picked(0, 0));
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(chart().pickedRange(), picked(0, 0));
+    engine().checkColumnAll(kTime);
+    EXPECT_EQ(chart().pickedRange(), std::nullopt);
+}
+
+TEST_F(ActivityPaneTest, otherInTheLegendFiltersEveryKeyButTheNamedOnes) {
+    // Stations 21 to 32 press 6 to 17 times, after station 1's five timed presses.
+    for (int station = 21; station <= 32; ++station) {
+        for (int i = 0; i < station - 15; ++i) {
+            PressRecord press = pressAt("11:03:00", "1");
+            press.station = std::to_string(station);
+            pos->append(press);
+        }
+    }
+    startShown();
+    pane().stackList()->setCurrentIndex(pane().stackList()->findText("Station"));
+    emit pane().stackList()->activated(pane().stackList()->currentIndex());
+    ASSERT_EQ(chart().legendEntries(), 11u);
+    ASSERT_EQ(chart().counts().otherTotal, 18u);
+    const std::vector<QRectF> bars = chart().chartLayout().bars;
+    const char* notNamed = "(Station not in (32, 31, 30, 29, 28, 27, 26, 25, 24, 23))";
+
+    QTest::mouseClick(&chart(), Qt::LeftButton, {},
+                      chart().chartLayout().legend.at(10).center().toPoint());
+    EXPECT_EQ(panelText(), notNamed);
+    EXPECT_EQ(engine().recentFilters().at(0), engine().criteria().root);
+    // The stations that were "Other" are named now.
+    EXPECT_EQ(chart().counts().chartedTotal(), 18u);
+    EXPECT_EQ(chart().legendEntries(), 3u);
+    // The shorter legend leaves its room, so the bars keep their place.
+    EXPECT_EQ(chart().chartLayout().bars, bars);
+
+    engine().clearFilter();
+    ASSERT_EQ(chart().legendEntries(), 11u);
+    chart().setFocus();
+    QTest::keyClick(&chart(), Qt::Key_Up);
+    EXPECT_EQ(chart().pickedLegendEntry(), std::optional<std::size_t>(10));
+    QTest::keyClick(&chart(), Qt::Key_Return);
+    EXPECT_EQ(panelText(), notNamed);
 }
 
 TEST_F(ActivityPaneTest, screenReadersReadTheChartAndEachBar) {

@@ -48,6 +48,12 @@ std::uint64_t scaleStep(std::uint64_t most) {
     }
 }
 
+// The presses the plot's top stands for: the most presses rounded up to a whole step.
+double scaleTop(std::uint64_t most) {
+    const auto step = static_cast<double>(scaleStep(most));
+    return step * std::max(1.0, std::ceil(static_cast<double>(most) / step));
+}
+
 // How many minutes apart the axis labels stand: a round span that leaves room for each.
 std::int64_t labelSpacing(int slotMinutes, double slotWidth, double labelWidth) {
     constexpr std::array<std::int64_t, 11> spans{5, 10, 15, 30, 60, 120, 180, 240, 360, 720, 1440};
@@ -154,7 +160,7 @@ QString ActivityChartPainter::legendText(std::size_t column) const {
            QLatin1Char(')');
 }
 
-ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
+ActivityChartLayout ActivityChartPainter::layout(const QRectF& area, double legendRoom) const {
     const QFontMetricsF metrics(font_);
     const double line = metrics.height();
     ActivityChartLayout result;
@@ -164,23 +170,27 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
     for (std::size_t i = 0; i < legendEntries(); ++i) {
         entryWidth = std::max(entryWidth, metrics.horizontalAdvance(legendText(i)));
     }
+    const double entryHeight = line + 2;
+    const auto perColumn = static_cast<std::size_t>(
+        std::max(1.0, std::floor((area.height() - line * 0.5) / entryHeight)));
     double legendWidth = 0;
     if (entryWidth > 0) {
-        const double entryHeight = line + 2;
-        const auto perColumn = static_cast<std::size_t>(
-            std::max(1.0, std::floor((area.height() - line * 0.5) / entryHeight)));
         const std::size_t legendColumns = (legendEntries() + perColumn - 1) / perColumn;
         entryWidth = std::min(entryWidth + line * 1.6,
                               area.width() * 0.45 / static_cast<double>(legendColumns));
         legendWidth = entryWidth * static_cast<double>(legendColumns);
-        for (std::size_t i = 0; i < legendEntries(); ++i) {
-            const std::size_t legendColumn = i / perColumn;
-            const auto column = static_cast<double>(legendColumn);
-            const auto row = static_cast<double>(i - legendColumn * perColumn);
-            result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
-                                       area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
-                                       entryHeight);
-        }
+    }
+    if (counts_.splitColumn >= 0) {
+        legendWidth = std::max(legendWidth, std::min(legendRoom, area.width() * 0.45));
+    }
+    result.legendRoom = legendWidth;
+    for (std::size_t i = 0; i < legendEntries(); ++i) {
+        const std::size_t legendColumn = i / perColumn;
+        const auto column = static_cast<double>(legendColumn);
+        const auto row = static_cast<double>(i - legendColumn * perColumn);
+        result.legend.emplace_back(area.right() - legendWidth + column * entryWidth,
+                                   area.top() + line * 0.5 + row * entryHeight, entryWidth - 4,
+                                   entryHeight);
     }
 
     std::uint64_t most = 0;
@@ -188,10 +198,12 @@ ActivityChartLayout ActivityChartPainter::layout(const QRectF& area) const {
         most = std::max(most, counts_.slotTotal(slot));
     }
     result.scaleStep = static_cast<double>(scaleStep(most));
-    result.scaleMax =
-        result.scaleStep * std::max(1.0, std::ceil(static_cast<double>(most) / result.scaleStep));
+    result.scaleMax = scaleTop(most);
+    // The labels' room is that of the widest top the scale reaches under any filter, so the
+    // bars stand where they stood when a filter changes the top's digits.
+    const double widestTop = std::max(scaleTop(counts_.mostInAnySlot), result.scaleMax);
     const double scaleWidth =
-        metrics.horizontalAdvance(QLocale().toString(result.scaleMax, 'f', 0)) + line * 0.6;
+        metrics.horizontalAdvance(QLocale().toString(widestTop, 'f', 0)) + line * 0.6;
     result.plot = QRectF(area.left() + scaleWidth, area.top() + line * 0.5,
                          area.width() - scaleWidth - legendWidth - (legendWidth > 0 ? line : 0),
                          area.height() - line * 2);

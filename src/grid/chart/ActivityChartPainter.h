@@ -21,6 +21,7 @@ struct ActivityChartLayout {
     QRectF plot;                 // the bars' area, below the axis labels' strip
     std::vector<QRectF> bars;    // per slot: its column, from the plot's top to its bottom
     std::vector<QRectF> legend;  // per key column (keys, then "Other" when there is any)
+    double legendRoom = 0;       // the width kept for the legend at the right
     double scaleMax = 0;         // the presses the plot's top stands for
     double scaleStep = 1;        // the presses between two lines of the scale
 
@@ -47,7 +48,9 @@ class ActivityChartPainter {
 public:
     ActivityChartPainter(const ActivityCounts& counts, const QFont& font);
 
-    ActivityChartLayout layout(const QRectF& area) const;
+    // legendRoom: the least width to keep for the legend of a split, so that a chart can keep
+    // the room a wider legend had and its bars their place.
+    ActivityChartLayout layout(const QRectF& area, double legendRoom = 0) const;
     // selected: a range of slots to mark (first, last), as a drag shows it.
     void paint(QPainter& painter, const ActivityChartLayout& layout,
                std::optional<std::pair<std::size_t, std::size_t>> selected = {}) const;

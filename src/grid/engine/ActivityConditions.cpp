@@ -1,6 +1,8 @@
 #include "ActivityConditions.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 #include "GridColumns.h"
 
@@ -48,6 +50,32 @@ FilterGroup timeRangeConditions(const ActivityCounts& counts, std::size_t first,
     group.op = GroupOperator::Or;
     group.children.emplace_back(between(startOfDay, kMinutesPerDay - 1));
     group.children.emplace_back(between(0, lastOfDay));
+    return group;
+}
+
+FilterGroup otherKeysConditions(const ActivityCounts& counts) {
+    if (counts.splitColumn < 0 || counts.keys.empty()) {
+        throw std::invalid_argument("The chart has no keys to leave out");
+    }
+    std::vector<Value> named;
+    bool blanksNamed = false;
+    for (const ActivityKey& key : counts.keys) {
+        if (key.value.isNull()) {
+            blanksNamed = true;
+        } else {
+            named.push_back(key.value);
+        }
+    }
+    // A blank passes "not in" by itself; a named "(Blanks)" must be left out apart, as a list
+    // of values cannot hold it.
+    FilterGroup group;
+    if (!named.empty()) {
+        group.children.emplace_back(
+            FilterCondition::in(counts.splitColumn, std::move(named), true));
+    }
+    if (blanksNamed) {
+        group.children.emplace_back(FilterCondition::notBlank(counts.splitColumn));
+    }
     return group;
 }
 

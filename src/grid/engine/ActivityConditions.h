@@ -15,6 +15,11 @@ namespace clavix {
 // through.
 FilterGroup timeRangeConditions(const ActivityCounts& counts, std::size_t first, std::size_t last);
 
+// The conditions on the split column that let through the presses the chart counts as
+// "Other": "<column> not in (<the named keys>)", and "<column> <> blank" when "(Blanks)" is one of
+// them. Throws std::invalid_argument without a split or without named keys.
+FilterGroup otherKeysConditions(const ActivityCounts& counts);
+
 // "HH:MM" of a slot's start or end, minutes after the base day's midnight, on a 24-hour clock.
 QString clockText(std::int64_t minutes);
 

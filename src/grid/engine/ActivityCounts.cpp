@@ -230,12 +230,21 @@ std::optional<std::size_t> ActivityCounter::slotOf(std::uint32_t record) {
 }
 
 void ActivityCounter::cacheSlots(const Axis& layout) {
-    const bool sameAxis = layout.slotMinutes == cachedAxis_.slotMinutes &&
-                          layout.firstSlotStart == cachedAxis_.firstSlotStart &&
-                          layout.slotCount == cachedAxis_.slotCount;
-    std::size_t from = sameAxis ? std::min(slotOfRecord_.size(), minutes_.size()) : 0;
+    // Below the slot limit every record read lay on the axis, so an axis that only grew at its
+    // end keeps each record's slot.
+    const bool sameStart = layout.slotMinutes == cachedAxis_.slotMinutes &&
+                           layout.firstSlotStart == cachedAxis_.firstSlotStart;
+    const bool kept =
+        sameStart &&
+        (layout.slotCount == cachedAxis_.slotCount ||
+         (cachedAxis_.slotCount < kMaxActivitySlots && layout.slotCount > cachedAxis_.slotCount));
+    std::size_t from = kept ? std::min(slotOfRecord_.size(), minutes_.size()) : 0;
+    if (from == 0) {
+        recordsPerSlot_.clear();
+    }
     cachedAxis_ = layout;
     slotOfRecord_.resize(minutes_.size());
+    recordsPerSlot_.resize(layout.slotCount, 0);
     for (; from < minutes_.size(); ++from) {
         const std::int32_t minute = minutes_[from];
         const std::int64_t slot = (minute - layout.firstSlotStart) / layout.slotMinutes;
@@ -244,7 +253,12 @@ void ActivityCounter::cacheSlots(const Axis& layout) {
             : minute < layout.firstSlotStart || slot >= static_cast<std::int64_t>(layout.slotCount)
                 ? kOutsideSlot
                 : static_cast<std::uint16_t>(slot);
+        if (slotOfRecord_[from] < kOutsideSlot) {
+            ++recordsPerSlot_[slotOfRecord_[from]];
+        }
     }
+    const auto most = std::max_element(recordsPerSlot_.begin(), recordsPerSlot_.end());
+    counts_.mostInAnySlot = most == recordsPerSlot_.end() ? 0 : *most;
 }
 
 template <typename Visit>
@@ -282,8 +296,8 @@ void ActivityCounter::forEachCharted(std::span<const std::uint32_t> records, Vis
 void ActivityCounter::count(const BoundColumns& columns, std::span<const std::uint32_t> records) {
     bindKeys(columns);
     const Axis layout = axis();
-    cacheSlots(layout);
     counts_ = {};
+    cacheSlots(layout);
     counts_.baseDay = baseDay_.value_or(Date{});
     counts_.firstSlotStart = layout.firstSlotStart;
     counts_.slotMinutes = layout.slotMinutes;
@@ -363,6 +377,7 @@ bool ActivityCounter::add(const BoundColumns& columns, std::span<const std::uint
     const std::size_t width = counts_.columns();
     counts_.slotCount = layout.slotCount;
     counts_.counts.resize(counts_.slotCount * width, 0);
+    cacheSlots(layout);
     for (const std::uint32_t record : records) {
         const std::optional<std::size_t> slot = slotOf(record);
         if (!slot) {

@@ -51,6 +51,9 @@ struct ActivityCounts {
     std::uint64_t withoutTime = 0;
     // Counted records with a time the axis does not reach (a hostile file's far dates).
     std::uint64_t outside = 0;
+    // The most presses in one slot over every record of the table, whatever the filter: the
+    // chart sizes its scale's labels by it, so that the bars keep their place.
+    std::uint64_t mostInAnySlot = 0;
 
     std::size_t columns() const { return keys.size() + 1; }
     std::uint32_t count(std::size_t slot, std::size_t column) const {
@@ -112,7 +115,8 @@ private:
         std::size_t slotCount = 0;
     };
     Axis axis() const;
-    // Each record's slot on the axis, or kNoTimeSlot or kOutsideSlot, read once per axis.
+    // Each record's slot on the axis, or kNoTimeSlot or kOutsideSlot, read once per axis; and
+    // the presses per slot over every record.
     void cacheSlots(const Axis& layout);
     // visit(slot, key index) for each of the records that has a slot.
     template <typename Visit>
@@ -134,6 +138,7 @@ private:
     std::int32_t earliest_ = INT32_MAX;
     std::int32_t latest_ = INT32_MIN;
     std::vector<std::uint16_t> slotOfRecord_;
+    std::vector<std::uint32_t> recordsPerSlot_;
     Axis cachedAxis_{0, 0, 0};
 
     const Column* split_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ActivityTracker.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ActivityConditions.h"
@@ -88,12 +89,33 @@ void ActivityTracker::filterSlots(std::size_t first, std::size_t last) {
     engine_.setColumnConditions(kTime, timeRangeConditions(counts(), first, last));
 }
 
+bool ActivityTracker::filterHoldsSlots(std::size_t first, std::size_t last) const {
+    const FilterCriteria& criteria = engine_.criteria();
+    if (!criteria.active || first >= counts().slotCount || last >= counts().slotCount) {
+        return false;
+    }
+    // setColumnConditions puts a single condition straight into the root, a group as a whole.
+    FilterGroup set = timeRangeConditions(counts(), first, last);
+    const FilterNode node =
+        set.children.size() == 1 ? set.children.front() : FilterNode(std::move(set));
+    const FilterGroup& root = criteria.root;
+    const bool narrows = root.op == GroupOperator::And ||
+                         (root.op == GroupOperator::Or && root.children.size() == 1);
+    return narrows &&
+           std::find(root.children.begin(), root.children.end(), node) != root.children.end();
+}
+
 void ActivityTracker::filterKey(std::size_t key) {
     const ActivityCounts& shown = counts();
-    if (shown.splitColumn < 0 || key >= shown.keys.size()) {
+    if (shown.splitColumn < 0 || key > shown.keys.size() ||
+        (key == shown.keys.size() && shown.otherTotal == 0)) {
         return;
     }
     const int column = shown.splitColumn;
+    if (key == shown.keys.size()) {
+        engine_.setColumnConditions(column, otherKeysConditions(shown));
+        return;
+    }
     engine_.checkColumnValues(column, {shown.keys[key].value});
     engine_.rememberFilter(engine_.criteria().root);
 }

@@ -39,9 +39,13 @@ public:
     // timeRangeConditions, as the "Custom Filter" dialog sets them. Slots past the last are
     // refused with std::out_of_range.
     void filterSlots(std::size_t first, std::size_t last);
+    // Whether the filter is on and still narrows the Time column to what filterSlots set for
+    // these slots, so the chart marks them only while it does.
+    bool filterHoldsSlots(std::size_t first, std::size_t last) const;
     // A legend entry clicked: "<column> = <key>" as a tick in the column's list makes it,
-    // remembered among the recent filters. Nothing for "Other" (an index past the keys) or
-    // without a split.
+    // remembered among the recent filters. "Other" (the index past the keys) sets the
+    // column's conditions to otherKeysConditions, as the "Custom Filter" dialog sets them.
+    // Nothing without a split or without presses in "Other".
     void filterKey(std::size_t key);
 
 signals:

@@ -217,8 +217,16 @@ std::size_t ActivityChart::legendEntries() const {
 
 const ActivityChartLayout& ActivityChart::chartLayout() const {
     if (!layout_) {
-        layout_ =
-            ActivityChartPainter(counts(), font()).layout(QRectF(rect()).adjusted(4, 2, -4, -2));
+        const ActivityCounts& shown = counts();
+        const std::tuple roomFor{shown.splitColumn, shown.slotMinutes, shown.firstSlotStart,
+                                 shown.baseDay.dayNumber()};
+        if (roomFor != legendRoomFor_) {
+            legendRoomFor_ = roomFor;
+            legendRoom_ = 0;
+        }
+        layout_ = ActivityChartPainter(shown, font())
+                      .layout(QRectF(rect()).adjusted(4, 2, -4, -2), legendRoom_);
+        legendRoom_ = layout_->legendRoom;
     }
     return *layout_;
 }
@@ -234,6 +242,12 @@ QSize ActivityChart::minimumSizeHint() const {
 void ActivityChart::countsChanged() {
     layout_.reset();
     colours_ = keyColours_.assign(counts());
+    if (filtered_ && !tracker_.filterHoldsSlots(filtered_->first, filtered_->second)) {
+        if (picked_ == filtered_) {
+            picked_.reset();
+        }
+        filtered_.reset();
+    }
     if (picked_ && std::max(picked_->first, picked_->second) >= counts().slotCount) {
         picked_.reset();
     }
@@ -263,6 +277,7 @@ void ActivityChart::paintEvent(QPaintEvent*) {
 
 void ActivityChart::resizeEvent(QResizeEvent* event) {
     layout_.reset();
+    legendRoom_ = 0;
     QWidget::resizeEvent(event);
 }
 
@@ -404,7 +419,10 @@ void ActivityChart::filterPicked() {
     }
     const std::size_t first = picked_->first;
     const std::size_t last = picked_->second;
-    runHandler([this, first, last] { tracker_.filterSlots(first, last); });
+    runHandler([this, first, last] {
+        tracker_.filterSlots(first, last);
+        filtered_ = std::pair{first, last};
+    });
 }
 
 }  // namespace clavix

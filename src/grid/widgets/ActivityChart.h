@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,10 +17,10 @@ class ActivityTracker;
 
 // The activity chart: the tracker's counts as stacked bars, painted by ActivityChartPainter.
 // A click on a bar, or a drag over several, filters the Time column to their slots; a click
-// on a legend entry filters its key. By keyboard, Left and Right pick a bar (Shift widens
-// the range), Up and Down a legend entry, and Enter filters to what is picked. Screen readers
-// read it as a chart named "Activity" whose children are the bars, each "11:00–11:15, 42
-// presses", then the legend's entries.
+// on a legend entry filters its key, or "Other" to the keys not named. By keyboard, Left and Right
+// pick a bar (Shift widens the range), Up and Down a legend entry, and Enter filters to what is
+// picked. Screen readers read it as a chart named "Activity" whose children are the bars, each
+// "11:00–11:15, 42 presses", then the legend's entries.
 class ActivityChart : public QWidget {
     Q_OBJECT
 
@@ -58,7 +60,13 @@ private:
 
     ActivityTracker& tracker_;
     mutable std::optional<ActivityChartLayout> layout_;
+    // The widest room the legend took for this split, axis and size: a filter that narrows
+    // the legend leaves it, so the bars keep their place.
+    mutable double legendRoom_ = 0;
+    mutable std::tuple<int, int, std::int64_t, std::int32_t> legendRoomFor_{};
     std::optional<std::pair<std::size_t, std::size_t>> picked_;
+    // The range last put into the filter: its mark goes when the filter no longer holds it.
+    std::optional<std::pair<std::size_t, std::size_t>> filtered_;
     std::optional<std::size_t> pickedEntry_;
     KeyColours keyColours_;
     std::vector<std::size_t> colours_;

@@ -138,19 +138,25 @@ TEST(ActivityCounts, aFarDateNeitherOverflowsNorStretchesTheAxisPastItsLimit) {
     EXPECT_GE(counts.outside, 1u);
 }
 
-TEST(ActivityCounts, stacksTheTenLargestKeysAndCountsTheRestAsOther) {
+// Employee Ek presses k times at 11:00, for k = 1..12; then `blanks` presses at 12:00 carry no
+// name.
+std::vector<Press> twelveEmployees(int blanks) {
     std::vector<Press> presses;
     const Value monday = day(2026, 3, 2);
-    // Employee k presses k times, for k = 1..12; two presses carry no name.
     for (int employee = 1; employee <= 12; ++employee) {
         const std::string name = "E" + std::to_string(employee);
         for (int i = 0; i < employee; ++i) {
             presses.push_back(at(monday, "11:00:00", name.c_str()));
         }
     }
-    presses.push_back(at(monday, "12:00:00", nullptr));
-    presses.push_back(at(monday, "12:00:00", nullptr));
-    Chart chart(presses);
+    for (int i = 0; i < blanks; ++i) {
+        presses.push_back(at(monday, "12:00:00", nullptr));
+    }
+    return presses;
+}
+
+TEST(ActivityCounts, stacksTheTenLargestKeysAndCountsTheRestAsOther) {
+    Chart chart(twelveEmployees(2));
     chart.tracker.setSplitColumn(kEmpName);
     const ActivityCounts& counts = chart.tracker.counts();
 
@@ -191,6 +197,18 @@ TEST(ActivityCounts, followsTheFilterAndItsSwitch) {
     EXPECT_EQ(chart.tracker.counts().slotCount, 71u);
     chart.engine.setFilterActive(false);
     EXPECT_EQ(chart.tracker.counts().chartedTotal(), 6u);
+}
+
+// The scale's labels are sized by the busiest slot of the whole session, so a filter that
+// empties that slot leaves it be.
+TEST(ActivityCounts, knowsTheBusiestSlotOfTheSessionWhateverTheFilter) {
+    Chart chart(twelveEmployees(2));
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
+    chart.engine.setFilter({GroupOperator::And, {FilterCondition::blank(kEmpName)}});
+    EXPECT_EQ(chart.tracker.counts().chartedTotal(), 2u);
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
+    chart.tracker.setSlotMinutes(60);
+    EXPECT_EQ(chart.tracker.counts().mostInAnySlot, 78u);
 }
 
 TEST(ActivityCounts, countsNothingWhileInactiveAndCatchesUpWhenActivated) {
@@ -245,6 +263,7 @@ TEST(ActivityCounts, appendedPressesAddUpToAFreshCount) {
             EXPECT_EQ(followed.counts, expected.counts);
             EXPECT_EQ(followed.otherTotal, expected.otherTotal);
             EXPECT_EQ(followed.withoutTime, expected.withoutTime);
+            EXPECT_EQ(followed.mostInAnySlot, expected.mostInAnySlot);
             ASSERT_EQ(followed.keys.size(), expected.keys.size());
             for (std::size_t i = 0; i < expected.keys.size(); ++i) {
                 EXPECT_EQ(followed.keys[i].text, expected.keys[i].text);
@@ -304,9 +323,72 @@ TEST(ActivityFilter, aLegendEntryFiltersItsKeyAndReplacesTheColumnsConditions) {
     EXPECT_TRUE(chart.engine.criteria().active);
     EXPECT_EQ(chart.engine.recentFilters().at(0), chart.engine.criteria().root);
 
+    // Three employees are all named: there is no "Other" to pick.
     const FilterCriteria before = chart.engine.criteria();
     chart.tracker.filterKey(chart.tracker.counts().keys.size());
     EXPECT_EQ(chart.engine.criteria(), before);
+}
+
+TEST(ActivityFilter, otherFiltersToEveryKeyButTheNamedOnes) {
+    const struct {
+        const char* name;
+        int blanks;
+        const char* description;
+        std::uint64_t other;
+    } cases[] = {
+        // The blanks fall in "Other" and pass "not in" with E1 and E2.
+        {"blanks in Other", 2, "(Employee Name not in (E12, E11, E10, E9, E8, E7, E6, E5, E4, E3))",
+         5},
+        // Twenty blanks are named, so they are left out apart.
+        {"blanks named", 20,
+         "((Employee Name not in (E12, E11, E10, E9, E8, E7, E6, E5, E4)) and "
+         "(Employee Name <> blank))",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart(twelveEmployees(c.blanks));
+        chart.tracker.setSplitColumn(kEmpName);
+        chart.engine.setFilter({GroupOperator::And, {equal(kStation, small(1))}});
+        ASSERT_EQ(chart.tracker.counts().otherTotal, c.other);
+        chart.tracker.filterKey(kActivityNamedKeys);
+        EXPECT_EQ(chart.engine.filterDescription().toStdString(),
+                  std::string("(Station = 1) and ") + c.description);
+        EXPECT_EQ(chart.engine.passingRecordCount(), c.other);
+        EXPECT_EQ(chart.engine.recentFilters().at(0), chart.engine.criteria().root);
+        // What was "Other" is named now.
+        EXPECT_EQ(chart.tracker.counts().otherTotal, 0u);
+        EXPECT_EQ(chart.tracker.counts().chartedTotal(), c.other);
+    }
+}
+
+TEST(ActivityFilter, knowsWhetherTheFilterStillHoldsAPickedRange) {
+    Chart chart(tradingDay());
+    chart.tracker.filterSlots(69, 70);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(70, 69));
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 69));
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 71));
+
+    // Another column's condition leaves the range held; switching the filter off does not.
+    chart.engine.checkColumnValues(kStation, {small(2)});
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+    chart.engine.setFilterActive(false);
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 70));
+    chart.engine.setFilterActive(true);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(69, 70));
+
+    // Or-ed with another condition, the range no longer narrows anything.
+    FilterGroup either = chart.engine.criteria().root;
+    either.op = GroupOperator::Or;
+    chart.engine.setFilter(either);
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(69, 70));
+
+    chart.engine.clearFilter();
+    chart.tracker.filterSlots(0, 0);
+    EXPECT_TRUE(chart.tracker.filterHoldsSlots(0, 0));
+    chart.engine.clearFilter();
+    EXPECT_FALSE(chart.tracker.filterHoldsSlots(0, 0));
 }
 
 }  // namespace
