@@ -6,9 +6,7 @@ namespace clavix {
 
 void TextCodes::widenFor(std::uint32_t code) {
     // A null stays null in the wider width; any other code keeps its value.
-    const auto keep = [](auto stored) -> std::uint32_t {
-        return stored == std::numeric_limits<decltype(stored)>::max() ? kNullCode : stored;
-    };
+    const auto keep = [](auto stored) { return widened(stored); };
     if (stored_.as<std::uint8_t>() != nullptr && !fits<std::uint8_t>(code)) {
         if (fits<std::uint16_t>(code)) {
             stored_.widenTo<std::uint16_t>(
