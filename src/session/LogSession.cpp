@@ -7,9 +7,11 @@
 
 #include "DbError.h"
 #include "DisplayText.h"
+#include "FileAccess.h"
 #include "GridColumns.h"
 #include "HostPath.h"
 #include "PrintCopy.h"
+#include "TextRules.h"
 
 namespace clavix {
 
@@ -66,11 +68,12 @@ private:
 
 int gridColumnOfCaption(std::string_view caption) {
     const auto found =
-        std::find_if(gridColumns.begin(), gridColumns.end(),
-                     [caption](const GridColumn& column) { return column.caption == caption; });
+        std::find_if(gridColumns.begin(), gridColumns.end(), [caption](const GridColumn& column) {
+            return equalsIgnoringAsciiCase(column.caption, caption);
+        });
     if (found == gridColumns.end()) {
         throw std::invalid_argument("There is no grid column with the caption \"" +
-                                    std::string(caption) + "\"");
+                                    escapedControls(caption) + "\".");
     }
     return static_cast<int>(found - gridColumns.begin());
 }

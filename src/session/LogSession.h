@@ -13,8 +13,8 @@
 
 namespace clavix {
 
-// The grid column captioned so, for the support tool's --group; fails with
-// std::invalid_argument naming the caption.
+// The grid column captioned so in any letter case, for the support tool's --group and --by;
+// fails with std::invalid_argument naming the caption, its control characters escaped.
 int gridColumnOfCaption(std::string_view caption);
 
 // A session of the log viewer without a window: the selection rules and the tables

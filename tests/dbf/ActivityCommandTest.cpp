@@ -39,7 +39,7 @@ protected:
                                                   "end\n";
     }
 
-    std::string activity(ActivityRequest request) {
+    std::string activity(DbfRequest request) {
         request.folder = folder.path().string();
         std::ostringstream out;
         notes.str({});
@@ -76,22 +76,6 @@ TEST_F(ActivityCommandTest, refusesAWidthOrAColumnThePaneDoesNotOffer) {
     EXPECT_THROW(activity({.slotMinutes = 10}), std::invalid_argument);
     EXPECT_THROW(activity({.splitCaption = "Order No."}), std::invalid_argument);
     EXPECT_THROW(activity({.splitCaption = "Colour"}), std::invalid_argument);
-
-    const struct {
-        std::vector<std::string> args;
-        bool parses;
-    } lines[] = {
-        {{"activity", "F"}, true},
-        {{"activity", "F", "--slot", "30", "--by", "Station", "--png", "a.png"}, true},
-        {{"activity", "F", "--slot", "half"}, false},
-        {{"activity", "F", "--slot"}, false},
-        {{"activity", "F", "--group", "Station"}, false},
-        {{"activity"}, false},
-    };
-    for (const auto& line : lines) {
-        SCOPED_TRACE(line.args.size());
-        EXPECT_EQ(parseActivityRequest(line.args).has_value(), line.parses);
-    }
 }
 
 TEST_F(ActivityCommandTest, aFolderWithoutSessionsGivesTheHeaderAlone) {
@@ -102,7 +86,7 @@ TEST_F(ActivityCommandTest, aFolderWithoutSessionsGivesTheHeaderAlone) {
 
 TEST_F(ActivityCommandTest, drawsTheChartAsAPicture) {
     const std::string picture = (folder / "activity.png").string();
-    const std::string csv = activity({.splitCaption = "Station", .pngFile = picture});
+    const std::string csv = activity({.splitCaption = "Station", .outputFile = picture});
     EXPECT_EQ(csv, activity({.splitCaption = "Station"}));
     const QImage image(QString::fromStdString(picture));
     ASSERT_EQ(image.size(), QSize(1000, 360));
@@ -118,7 +102,7 @@ TEST_F(ActivityCommandTest, drawsTheChartAsAPicture) {
     EXPECT_GT(largest, 500);
     EXPECT_GT(second, 500);
 
-    EXPECT_THROW(activity({.pngFile = (folder / "no-such-folder" / "a.png").string()}),
+    EXPECT_THROW(activity({.outputFile = (folder / "no-such-folder" / "a.png").string()}),
                  std::runtime_error);
 }
 

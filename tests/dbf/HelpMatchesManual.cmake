@@ -1,6 +1,7 @@
 # cmake -DTOOL=clavix-dbf -DMANUAL=clavix-dbf.1 -P HelpMatchesManual.cmake
 # Fails unless the commands and options that `clavix-dbf --help` shows are those the manual
-# page's synopsis and option list name.
+# page's synopsis and option list name, and each command's synopsis names the same options in
+# both.
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "clavix-dbf --help exited with ${result}")
@@ -27,4 +28,17 @@ endif()
 if(NOT helpOptions STREQUAL manualOptions)
     message(FATAL_ERROR "Options: --help has '${helpOptions}', the manual '${manualOptions}'")
 endif()
+# A command's synopsis: in --help its lines up to the indented help line, in the manual its
+# lines up to the next ".br".
+foreach(command IN LISTS helpCommands)
+    string(REGEX MATCH "  clavix-dbf ${command} [^\n]*(\n     [ ]+[^ ][^\n]*)*" helpSynopsis "${help}")
+    string(REGEX MATCH "\n\\.B clavix-dbf ${command}\n([^.]|\\.[^b])*" manualSynopsis "${manual}")
+    words_matching("(--[a-z][a-z-]*)" "${helpSynopsis}" helpCommandOptions)
+    words_matching("(--[a-z][a-z-]*)" "${manualSynopsis}" manualCommandOptions)
+    if(NOT helpCommandOptions STREQUAL manualCommandOptions)
+        message(FATAL_ERROR "${command}: --help has '${helpCommandOptions}', "
+            "the manual '${manualCommandOptions}'")
+    endif()
+endforeach()
+
 message(STATUS "Commands ${helpCommands}; options ${helpOptions}")

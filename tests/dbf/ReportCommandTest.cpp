@@ -23,27 +23,6 @@ int pdfPages(const std::filesystem::path& file) {
                                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
-std::optional<ReportRequest> parse(std::vector<std::string> args) {
-    return parseReportRequest(args);
-}
-
-TEST(ReportCommand, readsItsArguments) {
-    const auto request =
-        parse({"report", "store", "--group", "POS Mode", "--session", "BTN00002.DBF", "--group",
-               "Date", "--filter", "voids.flt", "--pdf", "out.pdf"});
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->folder, "store");
-    EXPECT_EQ(request->sessionFile, "BTN00002.DBF");
-    EXPECT_EQ(request->filterFile, "voids.flt");
-    EXPECT_EQ(request->groupCaptions, (std::vector<std::string>{"POS Mode", "Date"}));
-    EXPECT_EQ(request->pdfFile, "out.pdf");
-
-    EXPECT_FALSE(parse({"report", "store"}));
-    EXPECT_FALSE(parse({"report", "store", "--pdf"}));
-    EXPECT_FALSE(parse({"report", "store", "--pdf", "out.pdf", "--filter"}));
-    EXPECT_FALSE(parse({"report", "store", "--colour", "red", "--pdf", "out.pdf"}));
-}
-
 class ReportCommandTest : public ::testing::Test {
 protected:
     ReportCommandTest() {
@@ -56,7 +35,7 @@ protected:
         testing::writeSession(folder / "BTN00002.DBF", {PressRecord{}});
     }
 
-    std::string run(ReportRequest request) {
+    std::string run(DbfRequest request) {
         request.folder = folder.path().string();
         std::ostringstream out;
         std::ostringstream notes;
@@ -68,10 +47,10 @@ protected:
 };
 
 TEST_F(ReportCommandTest, writesTheReportOfTheLastSessionAsAPdf) {
-    EXPECT_EQ(run({.pdfFile = (folder / "last.pdf").string()}), "1 page\n");
+    EXPECT_EQ(run({.outputFile = (folder / "last.pdf").string()}), "1 page\n");
     EXPECT_EQ(pdfPages(folder / "last.pdf"), 1);
 
-    EXPECT_EQ(run({.sessionFile = "BTN00001.DBF", .pdfFile = (folder / "first.pdf").string()}),
+    EXPECT_EQ(run({.sessionFile = "BTN00001.DBF", .outputFile = (folder / "first.pdf").string()}),
               "2 pages\n");
     EXPECT_EQ(pdfPages(folder / "first.pdf"), 2);
 }
@@ -83,7 +62,7 @@ TEST_F(ReportCommandTest, printsOnlyTheRowsAFilterFileLetThrough) {
                                             "end\n";
     EXPECT_EQ(run({.sessionFile = "BTN00001.DBF",
                    .filterFile = (folder / "tables.flt").string(),
-                   .pdfFile = (folder / "tables.pdf").string()}),
+                   .outputFile = (folder / "tables.pdf").string()}),
               "1 page\n");
     EXPECT_EQ(pdfPages(folder / "tables.pdf"), 1);
 }
@@ -94,7 +73,7 @@ TEST_F(ReportCommandTest, saysWhyAFilterLeavesNothingToPrintAndWritesNoPdf) {
                                           "  condition TRANS_TYPE equal \"Nothing\"\n"
                                           "end\n";
     EXPECT_EQ(run({.filterFile = (folder / "none.flt").string(),
-                   .pdfFile = (folder / "none.pdf").string()}),
+                   .outputFile = (folder / "none.pdf").string()}),
               "0 pages\nNo rows to print: no record passes the filter; no PDF written\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "none.pdf"));
 }
@@ -102,13 +81,13 @@ TEST_F(ReportCommandTest, saysWhyAFilterLeavesNothingToPrintAndWritesNoPdf) {
 TEST_F(ReportCommandTest, printsEveryGroupOpen) {
     EXPECT_EQ(run({.sessionFile = "BTN00001.DBF",
                    .groupCaptions = {"POS Mode", "Station"},
-                   .pdfFile = (folder / "grouped.pdf").string()}),
+                   .outputFile = (folder / "grouped.pdf").string()}),
               "2 pages\n");
     try {
-        run({.groupCaptions = {"Colour"}, .pdfFile = (folder / "none.pdf").string()});
+        run({.groupCaptions = {"Colour"}, .outputFile = (folder / "none.pdf").string()});
         FAIL();
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "There is no grid column with the caption \"Colour\"");
+        EXPECT_STREQ(error.what(), "There is no grid column with the caption \"Colour\".");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "none.pdf"));
 }
@@ -116,7 +95,7 @@ TEST_F(ReportCommandTest, printsEveryGroupOpen) {
 TEST_F(ReportCommandTest, notesAFolderWithoutSessionsAndWritesNoPdf) {
     const TempFolder empty;
     const std::string name = empty.path().string();
-    const ReportRequest request{.folder = name, .pdfFile = (empty / "log.pdf").string()};
+    const DbfRequest request{.folder = name, .outputFile = (empty / "log.pdf").string()};
     std::ostringstream out;
     std::ostringstream notes;
     printReport(request, out, notes);

@@ -36,7 +36,7 @@ protected:
                                                "end\n";
     }
 
-    std::string rows(RowsRequest request) {
+    std::string rows(DbfRequest request) {
         request.folder = folder.path().string();
         std::ostringstream out;
         std::ostringstream notes;

@@ -2,11 +2,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImageWriter>
-#include <charconv>
-#include <iostream>
-#include <memory>
+#include <ostream>
 
 #include "ActivityChartPainter.h"
 #include "ActivityConditions.h"
@@ -15,19 +12,12 @@
 #include "DbfCommands.h"
 #include "GridRequest.h"
 #include "LogSession.h"
+#include "OutputCheck.h"
+#include "ToolApplication.h"
 
 namespace clavix {
 
 namespace {
-
-std::optional<int> minutesOf(const std::string& text) {
-    int minutes = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return minutes;
-}
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
 std::string csvField(const QString& text) {
@@ -55,7 +45,7 @@ std::string slotStartText(const ActivityCounts& counts, std::size_t slot) {
 }
 
 // Outside the viewer there is no location name: the store folder's name stands in.
-QString pictureTitle(const LogSession& session, const ActivityRequest& request) {
+QString pictureTitle(const LogSession& session, const DbfRequest& request) {
     const QString store = QDir(QString::fromStdString(fullCommandPath(request.folder))).dirName();
     const QString number = QString::fromStdString(session.selection().chosenSessionNumber());
     return QStringLiteral("%1, Session No. %2: %3")
@@ -73,36 +63,10 @@ void writePicture(const ActivityCounts& counts, const QString& title, const std:
 
 }  // namespace
 
-std::optional<ActivityRequest> parseActivityRequest(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[0] != "activity") {
-        return std::nullopt;
+void printActivity(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    if (request.outputFile) {
+        checkOutputFile(*request.outputFile);
     }
-    ActivityRequest request;
-    request.folder = args[1];
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        if (i + 1 == args.size()) {
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        const std::string& option = args[i - 1];
-        if (option == "--session") {
-            request.sessionFile = value;
-        } else if (option == "--filter") {
-            request.filterFile = value;
-        } else if (option == "--by") {
-            request.splitCaption = value;
-        } else if (option == "--png") {
-            request.pngFile = value;
-        } else if (option == "--slot" && minutesOf(value)) {
-            request.slotMinutes = *minutesOf(value);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return request;
-}
-
-void printActivity(const ActivityRequest& request, std::ostream& out, std::ostream& notes) {
     LogSession session;
     LogGridEngine& engine = session.engine();
     applyGridRequest(engine, request.filterFile, {});
@@ -128,8 +92,8 @@ void printActivity(const ActivityRequest& request, std::ostream& out, std::ostre
             out << start << ",Other," << counts.count(slot, counts.keys.size()) << "\r\n";
         }
     }
-    if (request.pngFile) {
-        writePicture(counts, pictureTitle(session, request), *request.pngFile);
+    if (request.outputFile) {
+        writePicture(counts, pictureTitle(session, request), *request.outputFile);
     }
     if (counts.withoutTime > 0) {
         notes << counts.withoutTime << " presses without a date and time are not charted\n";
@@ -139,22 +103,9 @@ void printActivity(const ActivityRequest& request, std::ostream& out, std::ostre
     }
 }
 
-int runActivityCommand(const ActivityRequest& request) {
-    int argc = 1;
-    char name[] = "clavix-dbf";
-    char* argv[] = {name, nullptr};
-    if (!request.pngFile) {
-        const QCoreApplication application(argc, argv);
-        printActivity(request, std::cout, std::cerr);
-        return 0;
-    }
-    // The picture needs fonts, so a GUI application; offscreen where there is no display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    const QGuiApplication application(argc, argv);
-    printActivity(request, std::cout, std::cerr);
+int runActivityCommand(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    runInApplication(request.outputFile ? ToolApplicationKind::Gui : ToolApplicationKind::Core,
+                     [&] { printActivity(request, out, notes); });
     return 0;
 }
 

@@ -13,7 +13,11 @@
 #include "DiskTable.h"
 #include "DumpFormat.h"
 #include "FieldReader.h"
+#include "FileAccess.h"
+#include "HostPath.h"
+#include "SessionFiles.h"
 #include "SessionSelection.h"
+#include "TextRules.h"
 
 namespace clavix {
 
@@ -78,6 +82,62 @@ Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
         default:
             return Value::text(readText(stored));
     }
+}
+
+// The folder as the data layer opens it. One that is not there or is no folder fails as the
+// viewer's start does; one that is there but cannot be read fails in the listing, which says
+// why.
+std::string storeFolder(const std::string& given) {
+    const std::string full = fullCommandPath(given);
+    const std::filesystem::path host = toHostPath(full);
+    std::error_code error;
+    const auto status = std::filesystem::status(resolveIgnoringCase(host).value_or(host), error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw DbError("Cannot open the folder \"" + escapedControls(full) +
+                      "\": it does not exist.");
+    }
+    if (status.type() != std::filesystem::file_type::directory &&
+        status.type() != std::filesystem::file_type::none) {
+        throw DbError("Cannot open the folder \"" + escapedControls(full) +
+                      "\": it is not a folder.");
+    }
+    return full;
+}
+
+bool isNumber(std::string_view text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// --session names a listed session by its number ("12"), its file name in any letter case
+// ("btn00012.dbf") or a path to it within the folder; the result is the listed file name.
+std::string listedSessionFile(const std::string& folder, const std::string& given) {
+    std::string_view name = given;
+    if (const auto split = given.find_last_of("\\/"); split != std::string::npos) {
+        const std::filesystem::path givenFolder =
+            toHostPath(fullCommandPath(given.substr(0, split + 1)));
+        std::error_code error;
+        if (!std::filesystem::equivalent(givenFolder, toHostPath(folder), error)) {
+            throw DbError("The session \"" + escapedControls(given) + "\" is not in the folder \"" +
+                          escapedControls(folder) + "\".");
+        }
+        name = name.substr(split + 1);
+    }
+    std::optional<std::string> found;
+    const bool separated = !folder.empty() && isPathSeparator(folder.back());
+    listSessions(separated ? folder : folder + "/", [&](const SessionEntry& entry) {
+        const bool matches = isNumber(name)
+                                 ? std::stoi(std::string(name)) == std::stoi(entry.shownText)
+                                 : equalsIgnoringAsciiCase(entry.fileName, name);
+        if (matches && !found) {
+            found = entry.fileName;
+        }
+    });
+    if (!found) {
+        throw DbError("There is no session \"" + escapedControls(given) + "\" in the folder \"" +
+                      escapedControls(folder) + "\".");
+    }
+    return *found;
 }
 
 void printWorkingTable(const WorkingTable& table, std::ostream& out) {
@@ -161,9 +221,11 @@ void printDump(const std::string& fileName, std::ostream& out) {
 
 void openStoreFolder(SessionSelection& selection, const std::string& folder,
                      const std::optional<std::string>& sessionFile, std::ostream& notes) {
-    selection.openFolder(fullCommandPath(folder), sessionFile);
+    const std::string full = storeFolder(folder);
+    selection.openFolder(
+        full, sessionFile ? std::optional(listedSessionFile(full, *sessionFile)) : std::nullopt);
     if (selection.sessions().empty()) {
-        notes << "No session files in " << folder << '\n';
+        notes << "No session files in " << escapedControls(folder) << '\n';
     }
 }
 

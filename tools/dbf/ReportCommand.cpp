@@ -2,47 +2,21 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <iostream>
+#include <ostream>
 
 #include "CommandPath.h"
 #include "DbfCommands.h"
 #include "GridRequest.h"
 #include "LogReport.h"
 #include "LogSession.h"
+#include "OutputCheck.h"
 #include "PdfExport.h"
+#include "ToolApplication.h"
 
 namespace clavix {
 
-std::optional<ReportRequest> parseReportRequest(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[0] != "report") {
-        return std::nullopt;
-    }
-    ReportRequest request;
-    request.folder = args[1];
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        if (i + 1 == args.size()) {
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (args[i - 1] == "--session") {
-            request.sessionFile = value;
-        } else if (args[i - 1] == "--filter") {
-            request.filterFile = value;
-        } else if (args[i - 1] == "--group") {
-            request.groupCaptions.push_back(value);
-        } else if (args[i - 1] == "--pdf") {
-            request.pdfFile = value;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (request.pdfFile.empty()) {
-        return std::nullopt;
-    }
-    return request;
-}
-
-void printReport(const ReportRequest& request, std::ostream& out, std::ostream& notes) {
+void printReport(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    checkOutputFile(request.outputFile.value_or(std::string()));
     LogSession session;
     LogGridEngine& engine = session.engine();
     applyGridRequest(engine, request.filterFile, request.groupCaptions);
@@ -71,19 +45,11 @@ void printReport(const ReportRequest& request, std::ostream& out, std::ostream& 
         }
         return;
     }
-    exportPdf(pages, QString::fromStdString(request.pdfFile));
+    exportPdf(pages, QString::fromStdString(request.outputFile.value_or(std::string())));
 }
 
-int runReportCommand(const ReportRequest& request) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int argc = 1;
-    char name[] = "clavix-dbf";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication application(argc, argv);
-    printReport(request, std::cout, std::cerr);
+int runReportCommand(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    runInApplication(ToolApplicationKind::Gui, [&] { printReport(request, out, notes); });
     return 0;
 }
 

@@ -7,10 +7,11 @@
 #include "GridColumns.h"
 #include "GridRequest.h"
 #include "LogSession.h"
+#include "ToolApplication.h"
 
 namespace clavix {
 
-void printRows(const RowsRequest& request, std::ostream& out, std::ostream& notes) {
+void printRows(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
     LogSession session;
     LogGridEngine& engine = session.engine();
     applyGridRequest(engine, request.filterFile, request.groupCaptions);
@@ -34,6 +35,11 @@ void printRows(const RowsRequest& request, std::ostream& out, std::ostream& note
         all.push_back({0, engine.visibleRowCount() - 1});
     }
     out << engine.clipboardText(header, std::move(all)).toStdString();
+}
+
+int runRowsCommand(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    runInApplication(ToolApplicationKind::Core, [&] { printRows(request, out, notes); });
+    return 0;
 }
 
 }  // namespace clavix

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace clavix {
+
+// What one clavix-dbf command line asks for, whatever the command: the command line parser
+// fills it from the option table, and each command reads the fields it takes (the
+// initialisers let designated initialisers leave fields out).
+struct DbfRequest {
+    std::string command{};
+    std::string file{};    // the FILE of info and dump
+    std::string folder{};  // the store FOLDER of the commands that load a session
+    std::optional<std::string> sessionFile{};  // a number, a file name or a path; else the last
+    std::optional<std::string> filterFile{};
+    std::vector<std::string> groupCaptions{};  // grid column captions, outermost first
+    int slotMinutes = 0;                       // 0: picked from the day's span
+    std::optional<std::string> splitCaption{};
+    std::optional<std::string> outputFile{};  // the PDF of report, the PNG of activity
+    bool summary = false;
+    bool expandAll = false;
+    bool describeOnly = false;
+};
+
+}  // namespace clavix
