@@ -52,7 +52,13 @@ std::string synopsis(const CommandRow& command) {
         if (!option.valueName.empty()) {
             part += " " + std::string(option.valueName);
         }
-        part = (required ? part : "[" + part + "]") + (option.repeatable ? "..." : "");
+        if (!required) {
+            part.insert(0, "[");
+            part += ']';
+        }
+        if (option.repeatable) {
+            part += "...";
+        }
         if (text.size() - lineStart + 1 + part.size() > 79) {
             text += "\n";
             lineStart = text.size();

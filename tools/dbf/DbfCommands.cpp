@@ -88,7 +88,7 @@ Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
 // viewer's start does; one that is there but cannot be read fails in the listing, which says
 // why.
 std::string storeFolder(const std::string& given) {
-    const std::string full = fullCommandPath(given);
+    std::string full = fullCommandPath(given);
     const std::filesystem::path host = toHostPath(full);
     std::error_code error;
     const auto status = std::filesystem::status(resolveIgnoringCase(host).value_or(host), error);
