@@ -7,9 +7,12 @@
 #include <string>
 
 #include "DisplayText.h"
+#include "ExpandedGroups.h"
 #include "FilterDescription.h"
+#include "FilterMatcher.h"
 #include "FilterValidation.h"
 #include "GridColumns.h"
+#include "IncrementalSearch.h"
 
 namespace clavix {
 
@@ -28,6 +31,8 @@ LogGridEngine::LogGridEngine(WorkingTable& vtblBTN, QObject* parent)
     : QObject(parent),
       table_(vtblBTN),
       columns_(vtblBTN),
+      expandedGroups_(std::make_unique<ExpandedGroups>()),
+      search_(std::make_unique<IncrementalSearch>()),
       today_(systemToday),
       firstDayOfWeek_(static_cast<int>(QLocale().firstDayOfWeek())),
       tableSubscription_(vtblBTN.subscribe([this] { onTableChanged(); })) {
@@ -35,6 +40,10 @@ LogGridEngine::LogGridEngine(WorkingTable& vtblBTN, QObject* parent)
 }
 
 LogGridEngine::~LogGridEngine() = default;
+
+QString LogGridEngine::searchText() const {
+    return search_->text();
+}
 
 FilterClock LogGridEngine::clock() const {
     return {today_(), firstDayOfWeek_};
@@ -52,7 +61,7 @@ void LogGridEngine::changeCriteria(FilterCriteria criteria, bool remember) {
         recentFilters_.remember(criteria.root);
     }
     criteria_ = std::move(criteria);
-    search_.end();
+    search_->end();
     rebuild();
     emit criteriaChanged();
 }
@@ -156,8 +165,8 @@ void LogGridEngine::setGrouping(std::vector<int> columns) {
     std::erase_if(ranks_, [this](const auto& entry) {
         return std::find(grouping_.begin(), grouping_.end(), entry.first) == grouping_.end();
     });
-    expandedGroups_.setAll(false);
-    search_.end();
+    expandedGroups_->setAll(false);
+    search_->end();
     rebuild();
     emit groupingChanged();
 }
@@ -192,7 +201,7 @@ void LogGridEngine::onTableChanged() {
         return;
     }
     ranks_.clear();
-    search_.end();
+    search_->end();
     rebuild();
 }
 
@@ -252,17 +261,17 @@ std::function<bool(const RecordGroup&)> LogGridEngine::groupStates() const {
             mayHoldExceptions =
                 std::vector<bool>(grouping_.size(), false)](const RecordGroup& group) mutable {
         const bool parentMayHold = group.level == 0 || mayHoldExceptions[group.level - 1];
-        if (expandedGroups_.allAlike() || !parentMayHold) {
+        if (expandedGroups_->allAlike() || !parentMayHold) {
             mayHoldExceptions[group.level] = false;
-            return expandedGroups_.commonState();
+            return expandedGroups_->commonState();
         }
-        const auto found = expandedGroups_.find(grouped, rows_.order()[group.begin], group.level);
+        const auto found = expandedGroups_->find(grouped, rows_.order()[group.begin], group.level);
         mayHoldExceptions[group.level] = found.mayHoldExceptions;
         return found.expanded;
     };
 }
 
-ExpandedGroups::Columns LogGridEngine::groupedColumns() const {
+std::vector<const Column*> LogGridEngine::groupedColumns() const {
     ExpandedGroups::Columns grouped;
     for (const int column : grouping_) {
         grouped.push_back(columns_.column(column));
@@ -271,7 +280,7 @@ ExpandedGroups::Columns LogGridEngine::groupedColumns() const {
 }
 
 void LogGridEngine::markExpanded(const RecordGroup& group, bool expanded) {
-    expandedGroups_.set(groupedColumns(), rows_.order()[group.begin], group.level, expanded);
+    expandedGroups_->set(groupedColumns(), rows_.order()[group.begin], group.level, expanded);
 }
 
 std::size_t LogGridEngine::checkedRow(int row) const {
@@ -333,7 +342,7 @@ void LogGridEngine::setExpanded(int row, bool expanded) {
 
 void LogGridEngine::setAllExpanded(bool expanded) {
     emit visibleRowsAboutToChange();
-    expandedGroups_.setAll(expanded);
+    expandedGroups_->setAll(expanded);
     rows_.setAllExpanded(expanded);
     emit visibleRowsChanged();
 }
@@ -398,7 +407,7 @@ int LogGridEngine::landOn(std::size_t place) {
 std::optional<int> LogGridEngine::searchType(const QString& typed, int focusedRow, int column) {
     requireGridColumn(column);
     const std::size_t from = focusedRow < 0 ? 0 : placeOfRow(focusedRow);
-    const auto found = search_.type(typed, column, from, rows_.order(), columns_);
+    const auto found = search_->type(typed, column, from, rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;
 }
 
@@ -413,7 +422,7 @@ std::optional<int> LogGridEngine::searchNext(int focusedRow) {
             after = place - 1;
         }
     }
-    const auto found = search_.next(after, rows_.order(), columns_);
+    const auto found = search_->next(after, rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;
 }
 
@@ -421,16 +430,16 @@ std::optional<int> LogGridEngine::searchPrevious(int focusedRow) {
     if (focusedRow < 0) {
         return std::nullopt;
     }
-    const auto found = search_.previous(placeOfRow(focusedRow), rows_.order(), columns_);
+    const auto found = search_->previous(placeOfRow(focusedRow), rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;
 }
 
 void LogGridEngine::searchBackspace() {
-    search_.backspace();
+    search_->backspace();
 }
 
 void LogGridEngine::endSearch() {
-    search_.end();
+    search_->end();
 }
 
 // ---- Clipboard ------------------------------------------------------------------------------

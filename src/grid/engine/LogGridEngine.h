@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,15 +14,16 @@
 #include "ClipboardText.h"
 #include "ColumnFilter.h"
 #include "ColumnRanks.h"
-#include "ExpandedGroups.h"
 #include "FilterCriteria.h"
-#include "FilterMatcher.h"
-#include "IncrementalSearch.h"
 #include "RecentFilters.h"
 #include "VisibleRows.h"
 #include "WorkingTable.h"
 
 namespace clavix {
+
+class ExpandedGroups;
+struct FilterClock;
+class IncrementalSearch;
 
 // The log grid's engine: the filter, the grouping, the visible rows and incremental search
 // over vtblBTN, without any display. The grid's widgets show its state and turn gestures into
@@ -130,7 +132,7 @@ public:
     // ---- Incremental search -------------------------------------------------------------
     // Rows are visible rows; -1 for "no focused row". Each call that finds a record gives
     // its visible row (opening the groups that hold it); nothing when none is found.
-    QString searchText() const { return search_.text(); }
+    QString searchText() const;
     // A typed character: extends the search text in the focused column and finds the first
     // match from the focused row on, wrapping round. A character that finds nothing is not
     // added. Typing in another column than the last starts a new search.
@@ -172,7 +174,7 @@ private:
     // Each group's state from expandedGroups_, for rows_ to ask while it lays the groups out.
     std::function<bool(const RecordGroup&)> groupStates() const;
     const ColumnRanks& ranksOf(int column);
-    ExpandedGroups::Columns groupedColumns() const;
+    std::vector<const Column*> groupedColumns() const;
     void markExpanded(const RecordGroup& group, bool expanded);
     std::size_t checkedRow(int row) const;
     std::pair<const Column*, std::size_t> cellOf(int row, int column) const;
@@ -187,9 +189,11 @@ private:
     std::vector<int> grouping_;
     std::map<int, ColumnRanks> ranks_;
     VisibleRows rows_;
-    ExpandedGroups expandedGroups_;
+    // The open groups and the search are the engine's own: held apart, so that their headers
+    // stay inside the engine.
+    std::unique_ptr<ExpandedGroups> expandedGroups_;
     mutable std::vector<std::uint32_t> placeOfRecord_;
-    IncrementalSearch search_;
+    std::unique_ptr<IncrementalSearch> search_;
     std::function<Date()> today_;
     int firstDayOfWeek_ = 1;
     // Last, so that it ends before the state its listener rebuilds goes.

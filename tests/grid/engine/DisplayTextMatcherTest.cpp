@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "LikePatternTest.h"
-#include "StartsWithTest.h"
+#include "LikePatternMatcher.h"
+#include "StartsWithMatcher.h"
 #include "ValueComparison.h"
 
 namespace clavix::testing {
@@ -59,12 +59,12 @@ TEST(DisplayTextMatcher, integersMatchAsTheirDisplayTextsDo) {
     for (const std::int64_t integer : kIntegers) {
         const QString shown = displayText(Value::number(static_cast<double>(integer)));
         for (const QString& text : searchTexts) {
-            EXPECT_EQ(StartsWithTest(text).integer(integer),
+            EXPECT_EQ(StartsWithMatcher(text).integer(integer),
                       shown.startsWith(text, Qt::CaseInsensitive))
                 << shown.toStdString() << " starts with " << text.toStdString();
         }
         for (const QString& pattern : patterns) {
-            EXPECT_EQ(LikePatternTest(pattern).integer(integer), likeMatches(shown, pattern))
+            EXPECT_EQ(LikePatternMatcher(pattern).integer(integer), likeMatches(shown, pattern))
                 << shown.toStdString() << " LIKE " << pattern.toStdString();
         }
     }

@@ -12,7 +12,7 @@
 
 namespace clavix {
 
-// A test of the display text of a column's records (StartsWithTest, LikePatternTest). Texts
+// A test of the display text of a column's records (StartsWithMatcher, LikePatternMatcher). Texts
 // and dates are tested once per distinct value and then looked up: a session repeats its
 // prompts and dates over a million rows. Numbers that show as integer digits go to the test's
 // integer(), which needs no text: a column may hold a million distinct ones. A test whose

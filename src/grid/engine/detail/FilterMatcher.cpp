@@ -6,7 +6,7 @@
 
 #include "DisplayText.h"
 #include "DisplayTextMatcher.h"
-#include "LikePatternTest.h"
+#include "LikePatternMatcher.h"
 #include "NumberSet.h"
 #include "ValueComparison.h"
 
@@ -270,7 +270,7 @@ RowMask numberConditionMask(const BoundColumns& columns, const Column& column, c
     }
     // LIKE looks at the display text, made only where a number needs one.
     const bool negated = condition.op == FilterOperator::NotLike;
-    const LikePatternTest pattern(displayText(conditionValue(condition, 0)));
+    const LikePatternMatcher pattern(displayText(conditionValue(condition, 0)));
     return RowMask::fromTestsInParts(nulls.size(), [&] {
         return [&, like = DisplayTextMatcher(columns, condition.column, pattern)](
                    std::size_t row) mutable {

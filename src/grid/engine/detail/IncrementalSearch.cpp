@@ -4,7 +4,7 @@
 
 #include "DisplayTextMatcher.h"
 #include "ParallelParts.h"
-#include "StartsWithTest.h"
+#include "StartsWithMatcher.h"
 
 namespace clavix {
 
@@ -22,7 +22,7 @@ std::optional<std::size_t> findMatch(const QString& text, int column,
     if (text.isEmpty() || bound == nullptr || bound->rowCount() < columns.recordCount()) {
         return std::nullopt;
     }
-    const StartsWithTest test(text);
+    const StartsWithMatcher test(text);
     const auto found = findFirstInParts(count, [&] {
         return [&, startsWith = DisplayTextMatcher(columns, column, test)](
                    std::size_t index) mutable { return startsWith(order[placeAt(index)]); };

@@ -1,4 +1,4 @@
-#include "LikePatternTest.h"
+#include "LikePatternMatcher.h"
 
 #include <charconv>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 namespace clavix {
 
-LikePatternTest::LikePatternTest(QString pattern) : pattern_(std::move(pattern)) {
+LikePatternMatcher::LikePatternMatcher(QString pattern) : pattern_(std::move(pattern)) {
     std::string ascii;
     ascii.reserve(static_cast<std::size_t>(pattern_.size()));
     for (const QChar c : pattern_) {
@@ -19,11 +19,11 @@ LikePatternTest::LikePatternTest(QString pattern) : pattern_(std::move(pattern))
     asciiPattern_ = std::move(ascii);
 }
 
-bool LikePatternTest::operator()(const QString& shown) const {
+bool LikePatternMatcher::operator()(const QString& shown) const {
     return likeMatches(shown, pattern_);
 }
 
-bool LikePatternTest::integer(std::int64_t number) const {
+bool LikePatternMatcher::integer(std::int64_t number) const {
     if (!asciiPattern_) {
         return false;
     }

@@ -9,12 +9,12 @@ namespace clavix {
 
 // Whether a display text matches a LIKE pattern (likeMatches). A number that shows as its
 // integer digits is matched on digits made in a buffer, without making a text.
-class LikePatternTest {
+class LikePatternMatcher {
 public:
     // Matching an integer's digits costs more than a look-up.
     static constexpr bool kCachesIntegers = true;
 
-    explicit LikePatternTest(QString pattern);
+    explicit LikePatternMatcher(QString pattern);
 
     bool operator()(const QString& shown) const;
     // For a number whose display text is its integer digits (with "-" before a negative one).

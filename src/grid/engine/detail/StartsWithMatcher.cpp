@@ -1,4 +1,4 @@
-#include "StartsWithTest.h"
+#include "StartsWithMatcher.h"
 
 #include <array>
 
@@ -29,7 +29,7 @@ int digitCountOf(std::uint64_t number) {
 
 }  // namespace
 
-StartsWithTest::StartsWithTest(QString searchText) : searchText_(std::move(searchText)) {
+StartsWithMatcher::StartsWithMatcher(QString searchText) : searchText_(std::move(searchText)) {
     qsizetype i = 0;
     negative_ = !searchText_.isEmpty() && searchText_.front() == u'-';
     if (negative_) {
@@ -44,7 +44,7 @@ StartsWithTest::StartsWithTest(QString searchText) : searchText_(std::move(searc
     }
 }
 
-bool StartsWithTest::integer(std::int64_t number) const {
+bool StartsWithMatcher::integer(std::int64_t number) const {
     if (!integersMayMatch_) {
         return false;
     }

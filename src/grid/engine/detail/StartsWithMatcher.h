@@ -8,12 +8,12 @@ namespace clavix {
 // Whether a display text begins with a search text, letter case ignored. A number that shows
 // as its integer digits is decided from its value, without making its text: a search over a
 // million distinct transaction numbers must not make a million texts.
-class StartsWithTest {
+class StartsWithMatcher {
 public:
     // Deciding an integer is a division, quicker than a look-up.
     static constexpr bool kCachesIntegers = false;
 
-    explicit StartsWithTest(QString searchText);
+    explicit StartsWithMatcher(QString searchText);
 
     bool operator()(const QString& shown) const {
         return shown.startsWith(searchText_, Qt::CaseInsensitive);
