@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "TestValues.h"
 
 namespace clavix::testing {
 namespace {

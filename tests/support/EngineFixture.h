@@ -5,6 +5,7 @@
 
 #include "FilterCriteria.h"
 #include "GridColumns.h"
+#include "TestValues.h"
 #include "WorkingTable.h"
 
 namespace clavix::testing {
@@ -25,19 +26,6 @@ struct Press {
     Value empName{};
     Value transType{};
 };
-
-inline Value text(const char* t) {
-    return Value::text(t);
-}
-inline Value small(int n) {
-    return Value::smallInt(static_cast<std::int16_t>(n));
-}
-inline Value number(double n) {
-    return Value::number(n);
-}
-inline Value day(int y, int m, int d) {
-    return Value::date(Date::fromYmd(y, m, d));
-}
 
 // An open vtblBTN with the twelve fields of the session log.
 std::unique_ptr<WorkingTable> makeSessionTable(const std::vector<Press>& presses = {});
