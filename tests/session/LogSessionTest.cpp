@@ -390,13 +390,17 @@ TEST_F(LogSessionTest, printCopiesTheVisibleDataRowsAndGivesTheFilterLine) {
     EXPECT_EQ(printed.column(3).value(2).asSmallInt(), 2);
 }
 
+// In any letter case; an unknown caption is named with its control characters escaped, so
+// that it cannot reach a terminal raw.
 TEST(GridColumnOfCaption, findsACaptionOrNamesTheUnknownOne) {
     EXPECT_EQ(gridColumnOfCaption("POS Mode"), kPosMode);
+    EXPECT_EQ(gridColumnOfCaption("pos mode"), kPosMode);
     try {
-        gridColumnOfCaption("pos mode");
+        gridColumnOfCaption("pos\x1b[2J\nmode");
         FAIL() << "no error";
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "There is no grid column with the caption \"pos mode\"");
+        EXPECT_STREQ(error.what(),
+                     "There is no grid column with the caption \"pos\\x1B[2J\\nmode\".");
     }
 }
 
