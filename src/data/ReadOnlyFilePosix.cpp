@@ -52,14 +52,6 @@ FileRefusal refusalOfError(int error) {
 
 }  // namespace
 
-std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
-    auto opened = openOrRefuse(path);
-    if (auto* file = std::get_if<ReadOnlyFile>(&opened)) {
-        return std::move(*file);
-    }
-    return std::nullopt;
-}
-
 std::variant<ReadOnlyFile, FileRefusal> ReadOnlyFile::openOrRefuse(
     const std::filesystem::path& path) {
     // Opening a FIFO or a device waits for a writer or the device: only a regular file is

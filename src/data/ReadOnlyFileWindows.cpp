@@ -39,14 +39,6 @@ FileRefusal refusalOfError(DWORD error, const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
-    auto opened = openOrRefuse(path);
-    if (auto* file = std::get_if<ReadOnlyFile>(&opened)) {
-        return std::move(*file);
-    }
-    return std::nullopt;
-}
-
 std::variant<ReadOnlyFile, FileRefusal> ReadOnlyFile::openOrRefuse(
     const std::filesystem::path& path) {
     auto handle = std::make_unique<Handle>();
