@@ -4,44 +4,55 @@
 
 namespace clavix {
 
+namespace {
+
+template <typename... Visits>
+struct Overloaded : Visits... {
+    using Visits::operator()...;
+};
+template <typename... Visits>
+Overloaded(Visits...) -> Overloaded<Visits...>;
+
+}  // namespace
+
+template <typename Self, typename Visitor>
+decltype(auto) Column::visitStorage(Self& self, Visitor&& visit) {
+    switch (self.kind()) {
+        case FieldKind::String:
+            return visit(self.codes_);
+        case FieldKind::SmallInt:
+            return visit(self.smallInts_);
+        case FieldKind::Float:
+            return visit(self.numbers_);
+        case FieldKind::Date:
+            return visit(self.dates_);
+        default:
+            return visit(NoStorage{});
+    }
+}
+
 Column::Column(FieldDef def) : def_(std::move(def)), pool_(std::make_unique<TextPool>()) {}
 
 Value Column::value(std::size_t row) const {
     if (isNull(row)) {
         return {};
     }
-    switch (kind()) {
-        case FieldKind::String:
-            return Value::text(text(row));
-        case FieldKind::SmallInt:
-            return Value::smallInt(smallInt(row));
-        case FieldKind::Float:
-            return Value::number(number(row));
-        case FieldKind::Date:
-            return Value::date(date(row));
-        default:
-            return {};
-    }
+    return visitStorage(
+        *this, Overloaded{
+                   [&](const TextCodes&) { return Value::text(text(row)); },
+                   [&](const std::vector<std::int16_t>&) { return Value::smallInt(smallInt(row)); },
+                   [&](const FloatValues&) { return Value::number(number(row)); },
+                   [&](const std::vector<std::int32_t>&) { return Value::date(date(row)); },
+                   [](NoStorage) { return Value(); },
+               });
 }
 
 void Column::reserve(std::size_t rows) {
     nulls_.reserve((rows + 63) / 64);
-    switch (kind()) {
-        case FieldKind::String:
-            codes_.reserve(rows);
-            break;
-        case FieldKind::SmallInt:
-            smallInts_.reserve(rows);
-            break;
-        case FieldKind::Float:
-            numbers_.reserve(rows);
-            break;
-        case FieldKind::Date:
-            dates_.reserve(rows);
-            break;
-        default:
-            break;
-    }
+    visitStorage(*this, Overloaded{
+                            [rows](auto& values) { values.reserve(rows); },
+                            [](NoStorage) {},
+                        });
 }
 
 void Column::clear() {
@@ -63,22 +74,12 @@ void Column::truncate(std::size_t rows) {
     if (rows % 64 != 0) {
         nulls_.back() &= (std::uint64_t{1} << (rows % 64)) - 1;
     }
-    switch (kind()) {
-        case FieldKind::String:
-            codes_.truncate(rows);
-            break;
-        case FieldKind::SmallInt:
-            smallInts_.resize(rows);
-            break;
-        case FieldKind::Float:
-            numbers_.truncate(rows);
-            break;
-        case FieldKind::Date:
-            dates_.resize(rows);
-            break;
-        default:
-            break;
-    }
+    visitStorage(*this, Overloaded{
+                            [rows](TextCodes& codes) { codes.truncate(rows); },
+                            [rows](FloatValues& numbers) { numbers.truncate(rows); },
+                            [rows](auto& values) { values.resize(rows); },
+                            [](NoStorage) {},
+                        });
 }
 
 void Column::pushNullBit(bool isNull) {
@@ -92,22 +93,12 @@ void Column::pushNullBit(bool isNull) {
 }
 
 void Column::appendNull() {
-    switch (kind()) {
-        case FieldKind::String:
-            codes_.append(kNullCode);
-            break;
-        case FieldKind::SmallInt:
-            smallInts_.push_back(0);
-            break;
-        case FieldKind::Float:
-            numbers_.append(0.0);
-            break;
-        case FieldKind::Date:
-            dates_.push_back(0);
-            break;
-        default:
-            break;
-    }
+    visitStorage(*this, Overloaded{
+                            [](TextCodes& codes) { codes.append(kNullCode); },
+                            [](FloatValues& numbers) { numbers.append(0.0); },
+                            [](auto& values) { values.push_back(0); },
+                            [](NoStorage) {},
+                        });
     pushNullBit(true);
 }
 
@@ -140,27 +131,24 @@ void Column::appendTextCode(std::uint32_t code) {
 }
 
 void Column::appendRows(const Column& part) {
-    switch (kind()) {
-        case FieldKind::String: {
-            std::vector<std::uint32_t> codeHere(part.pool_->size());
-            for (std::uint32_t code = 0; code < part.pool_->size(); ++code) {
-                codeHere[code] = pool_->intern(part.pool_->at(code));
-            }
-            codes_.appendMapped(part.codes_, codeHere);
-            break;
-        }
-        case FieldKind::SmallInt:
-            smallInts_.insert(smallInts_.end(), part.smallInts_.begin(), part.smallInts_.end());
-            break;
-        case FieldKind::Float:
-            numbers_.appendAll(part.numbers_);
-            break;
-        case FieldKind::Date:
-            dates_.insert(dates_.end(), part.dates_.begin(), part.dates_.end());
-            break;
-        default:
-            break;
-    }
+    visitStorage(*this, Overloaded{
+                            [&](TextCodes& codes) {
+                                std::vector<std::uint32_t> codeHere(part.pool_->size());
+                                for (std::uint32_t code = 0; code < part.pool_->size(); ++code) {
+                                    codeHere[code] = pool_->intern(part.pool_->at(code));
+                                }
+                                codes.appendMapped(part.codes_, codeHere);
+                            },
+                            [&](FloatValues& numbers) { numbers.appendAll(part.numbers_); },
+                            [&](std::vector<std::int16_t>& values) {
+                                values.insert(values.end(), part.smallInts_.begin(),
+                                              part.smallInts_.end());
+                            },
+                            [&](std::vector<std::int32_t>& values) {
+                                values.insert(values.end(), part.dates_.begin(), part.dates_.end());
+                            },
+                            [](NoStorage) {},
+                        });
     // The part's null bits land at this column's next row, which need not start a word.
     const std::size_t shift = rowCount_ & 63;
     const std::size_t firstWord = rowCount_ >> 6;
@@ -176,34 +164,31 @@ void Column::appendRows(const Column& part) {
 }
 
 void Column::append(const Value& value) {
-    switch (kind()) {
-        case FieldKind::String:
-            if (value.isText()) {
-                return appendText(value.asText());
-            }
-            break;
-        case FieldKind::SmallInt:
-            if (value.isSmallInt()) {
-                return appendSmallInt(value.asSmallInt());
-            }
-            break;
-        case FieldKind::Float:
-            if (value.isNumber()) {
-                return appendNumber(value.asNumber());
-            }
-            if (value.isSmallInt()) {
-                return appendNumber(value.asSmallInt());
-            }
-            break;
-        case FieldKind::Date:
-            if (value.isDate()) {
-                return appendDate(value.asDate());
-            }
-            break;
-        default:
-            break;
-    }
-    appendNull();
+    // A value of another kind is stored as null.
+    const auto orNull = [this](bool ofKind, const auto& appendValue) {
+        if (ofKind) {
+            appendValue();
+        } else {
+            appendNull();
+        }
+    };
+    visitStorage(
+        *this,
+        Overloaded{
+            [&](const TextCodes&) { orNull(value.isText(), [&] { appendText(value.asText()); }); },
+            [&](const std::vector<std::int16_t>&) {
+                orNull(value.isSmallInt(), [&] { appendSmallInt(value.asSmallInt()); });
+            },
+            [&](const FloatValues&) {
+                orNull(value.isNumber() || value.isSmallInt(), [&] {
+                    appendNumber(value.isNumber() ? value.asNumber() : value.asSmallInt());
+                });
+            },
+            [&](const std::vector<std::int32_t>&) {
+                orNull(value.isDate(), [&] { appendDate(value.asDate()); });
+            },
+            [this](NoStorage) { appendNull(); },
+        });
 }
 
 std::size_t Column::memoryUsage() const {

@@ -69,6 +69,13 @@ public:
     std::size_t memoryUsage() const;
 
 private:
+    // The kinds without storage of their own (their rows are all null).
+    struct NoStorage {};
+    // The one dispatch on the column's kind: calls visit with the storage that kind fills
+    // (codes_, smallInts_, numbers_ or dates_), or with NoStorage.
+    template <typename Self, typename Visitor>
+    static decltype(auto) visitStorage(Self& self, Visitor&& visit);
+
     std::string_view cut(std::string_view value) const;
     void pushNullBit(bool isNull);
 
