@@ -257,19 +257,36 @@ TEST(ReportFile, namesTheByteAfterTheLastPage) {
     }
 }
 
+// A damaged byte either fails with the reader's own message, or reads as a report of three
+// pages, each drawable, that is written and read back as it was: nothing half read.
 TEST(ReportFile, damagedBytesAnywhereFailCleanlyOrReadSound) {
     const QByteArray bytes = threePageReport();
+    int failed = 0;
+    int read = 0;
     for (qsizetype at = 0; at < bytes.size(); at += 53) {
+        SCOPED_TRACE(at);
         QByteArray damaged = bytes;
         damaged[at] = static_cast<char>(damaged[at] ^ 0xA5);
         try {
             const BuiltReport report = reportFromBytes(damaged);
+            ++read;
+            EXPECT_EQ(report.pageCount(), 3);
             for (int page = 0; page < report.pageCount(); ++page) {
                 report.page(page);
             }
-        } catch (const ReportFileError&) {
+            const QByteArray written = reportBytes(report);
+            EXPECT_EQ(reportBytes(reportFromBytes(written)).toHex(), written.toHex());
+        } catch (const ReportFileError& error) {
+            ++failed;
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with("The report is ") ||
+                        message == "The file is not a Clavix report")
+                << message;
         }
     }
+    // Both ways are taken: the header and counts fail, the texts read.
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(read, 0);
 }
 
 TEST(ReportFile, openNamesTheFileItCannotRead) {
