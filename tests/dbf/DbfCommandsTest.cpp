@@ -34,6 +34,15 @@ TEST(DumpFormat, escapesAndMarksMissingValues) {
     EXPECT_EQ(dumpLine({"a", "", "b"}), "a\t\tb\n");
 }
 
+// A CR in a message breaks the line as the error box does, rather than sending the cursor back
+// over the first half; nothing else in a message reaches the terminal raw.
+TEST(DumpFormat, messagesReachTheTerminalWithLineBreaksAndEscapedControls) {
+    EXPECT_EQ(terminalMessage("Table, file or directory does not exist.\rFile: .\\BTN.DBF"),
+              "Table, file or directory does not exist.\nFile: .\\BTN.DBF");
+    EXPECT_EQ(terminalMessage("one\r\ntwo\nthree\r"), "one\ntwo\nthree\n");
+    EXPECT_EQ(terminalMessage("folder \x1B[2Jx\t"), "folder \\x1B[2Jx\\t");
+}
+
 TEST(DbfCommands, dumpPrintsEveryFieldOfEveryRecord) {
     TempFolder folder;
     PressRecord blank;
@@ -280,7 +289,10 @@ TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {
         printLoad(folder.path().string(), std::nullopt, false, out, notes);
         FAIL();
     } catch (const DbError& error) {
-        EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
+        // The record is named: the text alone does not tell which of a million it is.
+        EXPECT_EQ(std::string(error.what()), "'0.0' is not a valid timestamp\nRecord 2 of " +
+                                                 (folder / "BTN00001.DBF").string() +
+                                                 ", field BTN_DATE: \"20260231\"");
     }
     const std::string printed = out.str();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);

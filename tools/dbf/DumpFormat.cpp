@@ -1,6 +1,7 @@
 #include "DumpFormat.h"
 
 #include "Cp1252.h"
+#include "FileAccess.h"
 
 namespace clavix {
 
@@ -44,6 +45,23 @@ std::string dumpCell(const Value& value) {
 
 std::string dumpText(std::string_view stored) {
     return escaped(cp1252ToUtf8(stored));
+}
+
+std::string terminalMessage(std::string_view message) {
+    std::string out;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '\r' && message[i] != '\n') {
+            continue;
+        }
+        out += escapedControls(message.substr(lineStart, i - lineStart));
+        out += '\n';
+        if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') {
+            ++i;
+        }
+        lineStart = i + 1;
+    }
+    return out + escapedControls(message.substr(lineStart));
 }
 
 std::string dumpLine(const std::vector<std::string>& cells) {

@@ -7,6 +7,7 @@
 
 #include "ClavixVersion.h"
 #include "DbfCommands.h"
+#include "DumpFormat.h"
 #ifdef CLAVIX_DBF_REPORT
 #include "ActivityCommand.h"
 #include "ReportCommand.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         return run(args);
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << error.what() << '\n';
+        std::cerr << clavix::terminalMessage(error.what()) << '\n';
         return 1;
     }
 }
