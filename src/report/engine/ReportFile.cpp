@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -24,8 +25,16 @@ constexpr qint64 kLargestFile = qint64{256} << 20;
 // pages.
 constexpr quint32 kMostPages = 400'000;
 constexpr quint32 kMostObjectsPerPage = 10'000;
-constexpr quint32 kMostTextLinesPerPage = 10'000;
+constexpr quint32 kMostTextLinesPerPage = 2'000;
 constexpr quint32 kMostTextBytes = 16 * 1024;
+// What one page may cost to draw, so that drawing any page the reader accepts keeps the window
+// answering: the bytes of its lines of text together (the engine's largest pages hold some
+// 30 KiB), and the area its fills, frames and lines cover on the paper, a stroke counting
+// four times its area (it is drawn at some four times the cost), in page areas (the engine's
+// pages cover about one).
+constexpr quint64 kMostTextBytesPerPage = 128 * 1024;
+constexpr double kMostPaintedPagesPerPage = 20.0;
+constexpr double kStrokeCost = 4.0;
 // Lengths in micrometres: 10 m either way is more than any paper.
 constexpr qint32 kLargestCoordinate = 10'000'000;
 constexpr qint32 kSmallestPaper = 1'000;
@@ -241,9 +250,34 @@ PageSettings readSettings(ByteReader& in) {
     return settings;
 }
 
-// textLines counts the text lines of the page so far.
+// What a page holds so far, against its bounds.
+struct PageLoad {
+    int number = 0;  // counted from 1, for messages
+    QRectF paper;    // in the items' coordinates
+    quint32 textLines = 0;
+    quint64 textBytes = 0;
+    double paintedArea = 0.0;  // square millimetres, strokes weighted
+
+    void paint(ByteReader& in, const QRectF& bounds, double fillArea, double strokeArea) {
+        // What lies wholly off the paper is not drawn.
+        if (bounds.left() > paper.right() || bounds.right() < paper.left() ||
+            bounds.top() > paper.bottom() || bounds.bottom() < paper.top()) {
+            return;
+        }
+        const double paperArea = paper.width() * paper.height();
+        paintedArea +=
+            std::min(fillArea, paperArea) + kStrokeCost * std::min(strokeArea, paperArea);
+        if (paintedArea > kMostPaintedPagesPerPage * paperArea) {
+            throw in.beyondBounds(
+                "page " + std::to_string(number) + " covers its paper more than " +
+                std::to_string(static_cast<int>(kMostPaintedPagesPerPage)) + " times over");
+        }
+    }
+};
+
 PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
-                  const std::vector<TextFont>& fonts, quint32& textLines) {
+                  const std::vector<quint32>& textSizes, const std::vector<TextFont>& fonts,
+                  PageLoad& load) {
     switch (in.u8()) {
         case kText: {
             TextItem text;
@@ -251,16 +285,24 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             text.font = fonts[in.index(fonts.size())];
             text.clipped = in.u8() != 0;
             const quint32 lines = in.count(12);
-            if (lines > kMostTextLinesPerPage - textLines) {
+            if (lines > kMostTextLinesPerPage - load.textLines) {
                 throw in.beyondBounds("a page with more than " +
                                       std::to_string(kMostTextLinesPerPage) + " lines of text");
             }
-            textLines += lines;
+            load.textLines += lines;
             text.lines.reserve(lines);
             for (quint32 line = 0; line < lines; ++line) {
                 const double x = in.length();
                 const double y = in.length();
-                text.lines.push_back({QPointF(x, y), texts[in.index(texts.size())]});
+                const quint32 number = in.index(texts.size());
+                load.textBytes += textSizes[number];
+                if (load.textBytes > kMostTextBytesPerPage) {
+                    throw in.beyondBounds("page " + std::to_string(load.number) +
+                                          " holds more than " +
+                                          std::to_string(kMostTextBytesPerPage) +
+                                          " bytes of text, more than a page can show");
+                }
+                text.lines.push_back({QPointF(x, y), texts[number]});
             }
             return text;
         }
@@ -273,6 +315,15 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             rect.fill = (flags & kHasFill) ? fill : QColor();
             rect.frameColour = (flags & kHasFrame) ? frame : QColor();
             rect.frameWidth = in.length(0);
+            const QRectF shape = rect.rect.normalized();
+            const double reach = rect.frameWidth / 2;
+            load.paint(
+                in, shape.adjusted(-reach, -reach, reach, reach),
+                rect.fill.isValid()
+                    ? shape.intersected(load.paper).width() * shape.intersected(load.paper).height()
+                    : 0.0,
+                rect.frameColour.isValid() ? 2 * (shape.width() + shape.height()) * rect.frameWidth
+                                           : 0.0);
             return rect;
         }
         case kLine: {
@@ -284,6 +335,12 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             line.line = QLineF(x1, y1, x2, y2);
             line.colour = in.colour();
             line.width = in.length(0);
+            const double reach = line.width / 2;
+            load.paint(in,
+                       QRectF(line.line.p1(), line.line.p2())
+                           .normalized()
+                           .adjusted(-reach, -reach, reach, reach),
+                       0.0, line.line.length() * line.width);
             return line;
         }
         default:
@@ -330,6 +387,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
     // Each thing read is taken from the data before the next is made, so that memory grows
     // with what the file holds, not with what its counts claim.
     std::vector<QString> texts;
+    std::vector<quint32> textSizes;
     for (quint32 count = in.count(4); count > 0; --count) {
         const quint32 size = in.u32();
         if (size > kMostTextBytes) {
@@ -337,6 +395,7 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
                                   " bytes");
         }
         texts.push_back(QString::fromUtf8(in.take(size)));
+        textSizes.push_back(size);
     }
     std::vector<TextFont> fonts;
     for (quint32 count = in.count(13); count > 0; --count) {
@@ -370,10 +429,12 @@ BuiltReport reportFromBytes(QByteArrayView bytes) {
             throw in.beyondBounds("a page with more than " + std::to_string(kMostObjectsPerPage) +
                                   " objects");
         }
-        quint32 textLines = 0;
+        PageLoad load{static_cast<int>(pages.size()),
+                      QRectF(QPointF(-page.settings.margins.left(), -page.settings.margins.top()),
+                             page.settings.pageSize())};
         page.items.reserve(items);
         for (quint32 item = 0; item < items; ++item) {
-            page.items.push_back(readItem(in, texts, fonts, textLines));
+            page.items.push_back(readItem(in, texts, textSizes, fonts, load));
         }
     }
     if (in.remaining() != 0) {
