@@ -201,6 +201,55 @@ void BM_ReportCostlyPageDraw(benchmark::State& state) {
     }
 }
 
+// A report file of about the given MiB of text lines, the most a page may hold (2,000 lines of
+// a one-byte text), read as the preview reads one: its peak memory, beside the file's size, is
+// what /usr/bin/time -v shows for a run of this benchmark alone.
+void BM_ReportFileOfLines(benchmark::State& state) {
+    QTemporaryFile file;
+    if (!file.open()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    constexpr quint32 kLines = 2'000;
+    QByteArray page;
+    appendA4Page(page);
+    appendU32(page, 1);
+    page.append('\x01');
+    page.append(QByteArray(16, '\0'));
+    appendU32(page, 0);
+    page.append('\0');
+    appendU32(page, kLines);
+    for (quint32 line = 0; line < kLines; ++line) {
+        appendU32(page, 0);
+        appendU32(page, line * 90);
+        appendU32(page, 1);
+    }
+    const auto pages = static_cast<quint32>((state.range(0) << 20) / page.size());
+    QByteArray head("CLAVIXRP\x01\x00", 10);
+    appendU32(head, 2);
+    appendU32(head, 5);
+    head.append("Arial");
+    appendU32(head, 1);
+    head.append('x');
+    appendU32(head, 1);
+    appendU32(head, 0);
+    appendU32(head, 1000);
+    head.append('\0');
+    appendU32(head, 0xFF000000u);
+    appendU32(head, pages);
+    file.write(head);
+    for (quint32 written = 0; written < pages; ++written) {
+        file.write(page);
+    }
+    file.flush();
+    for (auto _ : state) {
+        const clavix::BuiltReport report = clavix::openReport(file.fileName());
+        benchmark::DoNotOptimize(report.pageCount());
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
+    state.counters["pages"] = pages;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReportCostlyPageDraw)
@@ -209,4 +258,5 @@ BENCHMARK(BM_ReportCostlyPageDraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ReportFileOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportFileOfLines)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportFileHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

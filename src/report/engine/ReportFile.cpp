@@ -6,9 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "FileAccess.h"
+#include "ReadOnlyFile.h"
 #include "SafeSaveFile.h"
 
 namespace clavix {
@@ -17,6 +20,7 @@ namespace {
 
 constexpr char kMagic[] = "CLAVIXRP";
 constexpr qsizetype kMagicSize = 8;
+constexpr qsizetype kStartSize = kMagicSize + 2;
 // Reading costs a few times a file's size in memory.
 constexpr qint64 kLargestFile = qint64{256} << 20;
 // What a report file may hold, well above what the report engine makes of a session: a page of
@@ -374,16 +378,26 @@ QByteArray reportBytes(const BuiltReport& report) {
     return out.take();
 }
 
-BuiltReport reportFromBytes(QByteArrayView bytes) {
-    if (bytes.size() < kMagicSize + 2 || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
+namespace {
+
+// The magic and the version, which must be one this version reads.
+quint16 readStart(QByteArrayView bytes) {
+    if (bytes.size() < kStartSize || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
         throw ReportFileError("The file is not a Clavix report");
     }
-    ByteReader in(bytes, kMagicSize);
-    const quint16 version = in.u16();
+    const auto version = qFromLittleEndian<quint16>(bytes.sliced(kMagicSize, 2).data());
     if (version < kOldestReportFormatVersion || version > kReportFormatVersion) {
         throw ReportFileError("The report was written in format " + std::to_string(version) +
                               ", which this version of Clavix does not read");
     }
+    return version;
+}
+
+}  // namespace
+
+BuiltReport reportFromBytes(QByteArrayView bytes) {
+    const quint16 version = readStart(bytes);
+    ByteReader in(bytes, kStartSize);
     // Each thing read is taken from the data before the next is made, so that memory grows
     // with what the file holds, not with what its counts claim.
     std::vector<QString> texts;
@@ -450,6 +464,24 @@ void saveReport(const BuiltReport& report, const QString& fileName) {
         saveFileBytes(fileName, reportBytes(report));
     } catch (const FileAccessError& error) {
         throw ReportFileError(error.what());
+    }
+}
+
+void checkReportFileStart(const QString& fileName) {
+    const std::filesystem::path path(fileName.toStdU16String());
+    auto opened = ReadOnlyFile::openOrRefuse(path);
+    const auto* file = std::get_if<ReadOnlyFile>(&opened);
+    if (file == nullptr) {
+        // What is no file is refused at once, with the message a read gives.
+        openReport(fileName);
+        return;
+    }
+    char start[kStartSize];
+    const std::size_t got = file->readAt(0, std::span<char>(start, sizeof start));
+    try {
+        readStart(QByteArrayView(start, static_cast<qsizetype>(got)));
+    } catch (const ReportFileError& error) {
+        throw ReportFileError("'" + pathForMessage(path) + "': " + error.what());
     }
 }
 
