@@ -123,11 +123,11 @@ void BM_ReportFileHostile(benchmark::State& state) {
 enum class CostlyPage { LongTexts, ManyTexts, FilledRects, ThickLines, SmallRects, OffThePage };
 
 // One A4 landscape page of the most the reader lets a page cost: 128 KiB of text as eight
-// lines of 16 KiB or as 2,000 lines of 64 bytes; 20 page-sized fills; 170 lines 5 mm wide
+// lines of 16 KiB or as 1,500 lines of 80 bytes; 20 page-sized fills; 170 lines 5 mm wide
 // across the page; 10,000 small framed rectangles; or 10,000 page-sized ones off the paper.
 QByteArray costlyPage(CostlyPage kind) {
     QByteArray bytes("CLAVIXRP\x01\x00", 10);
-    const QByteArray text(kind == CostlyPage::LongTexts ? 16 * 1024 : 64, 'W');
+    const QByteArray text(kind == CostlyPage::LongTexts ? 16 * 1024 : 80, 'W');
     appendU32(bytes, 2);
     appendU32(bytes, 5);
     bytes.append("Arial");
@@ -146,7 +146,7 @@ QByteArray costlyPage(CostlyPage kind) {
         }
     };
     if (kind == CostlyPage::LongTexts || kind == CostlyPage::ManyTexts) {
-        const quint32 lines = kind == CostlyPage::LongTexts ? 8 : 2'000;
+        const quint32 lines = kind == CostlyPage::LongTexts ? 8 : 1'500;
         appendU32(bytes, 1);
         bytes.append('\x01');
         lengths({0, 0, 277'000, 190'000});
@@ -201,7 +201,7 @@ void BM_ReportCostlyPageDraw(benchmark::State& state) {
     }
 }
 
-// A report file of about the given MiB of text lines, the most a page may hold (2,000 lines of
+// A report file of about the given MiB of text lines, the most a page may hold (1,500 lines of
 // a one-byte text), read as the preview reads one: its peak memory, beside the file's size, is
 // what /usr/bin/time -v shows for a run of this benchmark alone.
 void BM_ReportFileOfLines(benchmark::State& state) {
@@ -210,7 +210,7 @@ void BM_ReportFileOfLines(benchmark::State& state) {
         state.SkipWithError("no temporary file");
         return;
     }
-    constexpr quint32 kLines = 2'000;
+    constexpr quint32 kLines = 1'500;
     QByteArray page;
     appendA4Page(page);
     appendU32(page, 1);

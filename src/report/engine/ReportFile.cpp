@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
 #include <variant>
 
 #include "FileAccess.h"
+#include "PlacedBand.h"
 #include "ReadOnlyFile.h"
 #include "SafeSaveFile.h"
 
@@ -21,7 +23,7 @@ namespace {
 constexpr char kMagic[] = "CLAVIXRP";
 constexpr qsizetype kMagicSize = 8;
 constexpr qsizetype kStartSize = kMagicSize + 2;
-// Reading costs a few times a file's size in memory.
+// Its pages take little more than the file's own bytes in memory.
 constexpr qint64 kLargestFile = qint64{256} << 20;
 // What a report file may hold, well above what the report engine makes of a session: a page of
 // the log report holds a few hundred objects and a line or two of text in each, the largest
@@ -29,7 +31,7 @@ constexpr qint64 kLargestFile = qint64{256} << 20;
 // pages.
 constexpr quint32 kMostPages = 400'000;
 constexpr quint32 kMostObjectsPerPage = 10'000;
-constexpr quint32 kMostTextLinesPerPage = 2'000;
+constexpr quint32 kMostTextLinesPerPage = 1'500;
 constexpr quint32 kMostTextBytes = 16 * 1024;
 // What one page may cost to draw, so that drawing any page the reader accepts keeps the window
 // answering: the bytes of its lines of text together (the engine's largest pages hold some
@@ -83,6 +85,7 @@ public:
     ByteReader(QByteArrayView bytes, qsizetype start) : bytes_(bytes), at_(start), last_(start) {}
 
     qsizetype remaining() const { return bytes_.size() - at_; }
+    qsizetype at() const { return at_; }
     quint8 u8() { return static_cast<quint8>(take(1)[0]); }
     quint16 u16() { return qFromLittleEndian<quint16>(take(2).data()); }
     quint32 u32() { return qFromLittleEndian<quint32>(take(4).data()); }
@@ -254,6 +257,41 @@ PageSettings readSettings(ByteReader& in) {
     return settings;
 }
 
+// The text and font tables of a report file, kept as the file holds them: where each entry
+// starts. Texts and fonts are made when a page that uses them is.
+class FileTables {
+public:
+    explicit FileTables(const std::string& bytes) : bytes_(bytes) {}
+
+    std::size_t textCount() const { return textAt_.size(); }
+    std::size_t fontCount() const { return fontAt_.size(); }
+    quint32 textSize(quint32 number) const { return u32At(textAt_[number]); }
+    QString text(quint32 number) const {
+        const quint32 at = textAt_[number];
+        return QString::fromUtf8(bytes_.data() + at + 4, u32At(at));
+    }
+    // Font entries were checked when the file was read.
+    TextFont font(quint32 number) const {
+        const quint32 at = fontAt_[number];
+        TextFont font;
+        font.family = text(u32At(at));
+        font.pointSize = u32At(at + 4) / 100.0;
+        font.bold = bytes_[at + 8] != 0;
+        font.colour = QColor::fromRgba(u32At(at + 9));
+        return font;
+    }
+
+    void addText(qsizetype at) { textAt_.push_back(static_cast<quint32>(at)); }
+    void addFont(qsizetype at) { fontAt_.push_back(static_cast<quint32>(at)); }
+
+private:
+    quint32 u32At(quint32 at) const { return qFromLittleEndian<quint32>(bytes_.data() + at); }
+
+    const std::string& bytes_;
+    std::vector<quint32> textAt_;
+    std::vector<quint32> fontAt_;
+};
+
 // What a page holds so far, against its bounds.
 struct PageLoad {
     int number = 0;  // counted from 1, for messages
@@ -279,14 +317,12 @@ struct PageLoad {
     }
 };
 
-PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
-                  const std::vector<quint32>& textSizes, const std::vector<TextFont>& fonts,
-                  PageLoad& load) {
+PageItem readItem(ByteReader& in, const FileTables& tables, PageLoad& load) {
     switch (in.u8()) {
         case kText: {
             TextItem text;
             text.box = in.rect();
-            text.font = fonts[in.index(fonts.size())];
+            text.font = tables.font(in.index(tables.fontCount()));
             text.clipped = in.u8() != 0;
             const quint32 lines = in.count(12);
             if (lines > kMostTextLinesPerPage - load.textLines) {
@@ -298,15 +334,15 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             for (quint32 line = 0; line < lines; ++line) {
                 const double x = in.length();
                 const double y = in.length();
-                const quint32 number = in.index(texts.size());
-                load.textBytes += textSizes[number];
+                const quint32 number = in.index(tables.textCount());
+                load.textBytes += tables.textSize(number);
                 if (load.textBytes > kMostTextBytesPerPage) {
                     throw in.beyondBounds("page " + std::to_string(load.number) +
                                           " holds more than " +
                                           std::to_string(kMostTextBytesPerPage) +
                                           " bytes of text, more than a page can show");
                 }
-                text.lines.push_back({QPointF(x, y), texts[number]});
+                text.lines.push_back({QPointF(x, y), tables.text(number)});
             }
             return text;
         }
@@ -395,68 +431,124 @@ quint16 readStart(QByteArrayView bytes) {
 
 }  // namespace
 
-BuiltReport reportFromBytes(QByteArrayView bytes) {
+namespace {
+
+// A report file's pages as the file holds them, made into primitives as they are drawn, so
+// that the pages take little beyond the file's own bytes: every value was checked when the
+// file was read.
+class FilePages : public PageSource {
+public:
+    explicit FilePages(std::string bytes) : bytes_(std::move(bytes)), tables_(bytes_) {}
+
+    int pageCount() const override { return static_cast<int>(pages_.size()); }
+    const PageSettings& settings(int index) const override { return at(index).settings; }
+    void appendItems(int index, std::vector<PageItem>& items) const override {
+        const Page& page = at(index);
+        ByteReader in(QByteArrayView(bytes_.data(), static_cast<qsizetype>(bytes_.size())),
+                      page.itemsAt);
+        PageLoad load = loadOf(index);
+        items.reserve(items.size() + page.items);
+        for (quint32 item = 0; item < page.items; ++item) {
+            items.push_back(readItem(in, tables_, load));
+        }
+    }
+    bool mayShow(int index, const QString& text, Qt::CaseSensitivity sensitivity) const override {
+        std::vector<PageItem> items;
+        appendItems(index, items);
+        return itemsShow(items, text, sensitivity);
+    }
+
+    // Reads and checks the whole file; throws ReportFileError at the first fault.
+    ReportSubject read();
+
+private:
+    struct Page {
+        PageSettings settings;
+        quint32 itemsAt = 0;
+        quint32 items = 0;
+    };
+
+    const Page& at(int index) const { return pages_[static_cast<std::size_t>(index)]; }
+    PageLoad loadOf(int index) const {
+        const PageSettings& settings = at(index).settings;
+        return PageLoad{index + 1,
+                        QRectF(QPointF(-settings.margins.left(), -settings.margins.top()),
+                               settings.pageSize())};
+    }
+
+    std::string bytes_;
+    FileTables tables_;
+    std::vector<Page> pages_;
+};
+
+ReportSubject FilePages::read() {
+    const QByteArrayView bytes(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
     const quint16 version = readStart(bytes);
     ByteReader in(bytes, kStartSize);
     // Each thing read is taken from the data before the next is made, so that memory grows
     // with what the file holds, not with what its counts claim.
-    std::vector<QString> texts;
-    std::vector<quint32> textSizes;
     for (quint32 count = in.count(4); count > 0; --count) {
+        tables_.addText(in.at());
         const quint32 size = in.u32();
         if (size > kMostTextBytes) {
             throw in.beyondBounds("a text longer than " + std::to_string(kMostTextBytes) +
                                   " bytes");
         }
-        texts.push_back(QString::fromUtf8(in.take(size)));
-        textSizes.push_back(size);
+        in.take(size);
     }
-    std::vector<TextFont> fonts;
     for (quint32 count = in.count(13); count > 0; --count) {
-        TextFont& font = fonts.emplace_back();
-        font.family = texts[in.index(texts.size())];
+        tables_.addFont(in.at());
+        in.index(tables_.textCount());
         const quint32 size = in.u32();
         if (size < kSmallestPointSize || size > kLargestPointSize) {
             throw in.damaged("a font size out of range");
         }
-        font.pointSize = size / 100.0;
-        font.bold = in.u8() != 0;
-        font.colour = in.colour();
+        in.u8();
+        in.colour();
     }
     ReportSubject subject;
     if (version >= 2) {
-        subject.location = texts[in.index(texts.size())];
-        subject.session = texts[in.index(texts.size())];
+        subject.location = tables_.text(in.index(tables_.textCount()));
+        subject.session = tables_.text(in.index(tables_.textCount()));
     }
     const quint32 pageCount = in.count(29);
     if (pageCount > kMostPages) {
         throw in.beyondBounds("more than " + std::to_string(kMostPages) + " pages");
     }
     // Counts are bounded above and by the bytes left, so reserving for them is safe.
-    std::vector<BuiltPage> pages;
-    pages.reserve(pageCount);
+    pages_.reserve(pageCount);
     for (quint32 count = pageCount; count > 0; --count) {
-        BuiltPage& page = pages.emplace_back();
+        Page& page = pages_.emplace_back();
         page.settings = readSettings(in);
-        const quint32 items = in.count(1);
-        if (items > kMostObjectsPerPage) {
+        page.items = in.count(1);
+        if (page.items > kMostObjectsPerPage) {
             throw in.beyondBounds("a page with more than " + std::to_string(kMostObjectsPerPage) +
                                   " objects");
         }
-        PageLoad load{static_cast<int>(pages.size()),
-                      QRectF(QPointF(-page.settings.margins.left(), -page.settings.margins.top()),
-                             page.settings.pageSize())};
-        page.items.reserve(items);
-        for (quint32 item = 0; item < items; ++item) {
-            page.items.push_back(readItem(in, texts, textSizes, fonts, load));
+        page.itemsAt = static_cast<quint32>(in.at());
+        PageLoad load = loadOf(pageCount - count);
+        for (quint32 item = 0; item < page.items; ++item) {
+            readItem(in, tables_, load);
         }
     }
     if (in.remaining() != 0) {
         throw in.damagedFromHere("more data after its last page");
     }
-    BuiltReport report(std::move(pages));
+    return subject;
+}
+
+BuiltReport reportFromFileBytes(std::string bytes) {
+    auto pages = std::make_shared<FilePages>(std::move(bytes));
+    ReportSubject subject = pages->read();
+    BuiltReport report(std::shared_ptr<const PageSource>(std::move(pages)));
     report.setSubject(std::move(subject));
     return report;
+}
+
+}  // namespace
+
+BuiltReport reportFromBytes(QByteArrayView bytes) {
+    return reportFromFileBytes(std::string(bytes.data(), static_cast<std::size_t>(bytes.size())));
 }
 
 void saveReport(const BuiltReport& report, const QString& fileName) {
@@ -488,8 +580,7 @@ void checkReportFileStart(const QString& fileName) {
 BuiltReport openReport(const QString& fileName) {
     const std::filesystem::path path(fileName.toStdU16String());
     try {
-        const std::string bytes = readWholeFile(path, kLargestFile, "report file");
-        return reportFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return reportFromFileBytes(readWholeFile(path, kLargestFile, "report file"));
     } catch (const FileAccessError& error) {
         throw ReportFileError(error.what());
     } catch (const ReportFileError& error) {

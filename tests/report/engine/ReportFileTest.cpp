@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](QByteArray) {
                    ReportBytes bytes = withArial();
                    bytes.u32(1).a4Page().u32(3);
-                   for (const quint32 lines : {1'000u, 1'000u, 1u}) {
+                   for (const quint32 lines : {750u, 750u, 1u}) {
                        bytes.u8(1).zeros(16).u32(0).u8(0).u32(lines);
                        for (quint32 line = 0; line < lines; ++line) {
                            bytes.zeros(8).u32(0);
@@ -255,12 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    return bytes.bytes();
                },
-               "The report is not one Clavix makes: at byte #, a page with more than 2000 "
+               "The report is not one Clavix makes: at byte #, a page with more than 1500 "
                "lines of text"},
         // Each line's text is the longest there may be, 16 KiB: drawing the page would hold
         // the window for a minute. The page before it is fine.
         Damage{"a page of more text than it can show",
-               [](QByteArray) { return pageOfLongLines(2'000).bytes(); },
+               [](QByteArray) { return pageOfLongLines(1'000).bytes(); },
                "The report is not one Clavix makes: at byte #, page 2 holds more than 131072 "
                "bytes of text, more than a page can show"},
         Damage{"a page filled over and over",
