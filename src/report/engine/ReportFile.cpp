@@ -38,7 +38,7 @@ constexpr quint32 kMostTextBytes = 16 * 1024;
 // 30 KiB), and the area its fills, frames and lines cover on the paper, a stroke counting
 // four times its area (it is drawn at some four times the cost), in page areas (the engine's
 // pages cover about one).
-constexpr quint64 kMostTextBytesPerPage = 128 * 1024;
+constexpr quint64 kMostTextBytesPerPage = quint64{128} * 1024;
 constexpr double kMostPaintedPagesPerPage = 20.0;
 constexpr double kStrokeCost = 4.0;
 // Lengths in micrometres: 10 m either way is more than any paper.
@@ -526,7 +526,7 @@ ReportSubject FilePages::read() {
                                   " objects");
         }
         page.itemsAt = static_cast<quint32>(in.at());
-        PageLoad load = loadOf(pageCount - count);
+        PageLoad load = loadOf(static_cast<int>(pageCount - count));
         for (quint32 item = 0; item < page.items; ++item) {
             readItem(in, tables_, load);
         }
