@@ -1,8 +1,11 @@
 // Report files read back: a saved report of 10 k and 100 k presses, and two hostile files that
 // opening must refuse at once, read from disk (nine million text lines on one page, 216 MB;
-// seven million empty pages, 210 MB).
+// seven million empty pages, 210 MB). Then the costliest pages the reader accepts, drawn as the
+// preview draws them at 100 %: the time of one draw is how long the window stops answering.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -12,6 +15,7 @@
 #include "LogReport.h"
 #include "PrintCopy.h"
 #include "ReportFile.h"
+#include "ReportPainter.h"
 
 namespace {
 
@@ -116,7 +120,143 @@ void BM_ReportFileHostile(benchmark::State& state) {
     state.counters["allocated_MB"] = static_cast<double>(allocated) / (1 << 20);
 }
 
+enum class CostlyPage { LongTexts, ManyTexts, FilledRects, ThickLines, SmallRects, OffThePage };
+
+// One A4 landscape page of the most the reader lets a page cost: 128 KiB of text as eight
+// lines of 16 KiB or as 1,500 lines of 80 bytes; 20 page-sized fills; 170 lines 5 mm wide
+// across the page; 10,000 small framed rectangles; or 10,000 page-sized ones off the paper.
+QByteArray costlyPage(CostlyPage kind) {
+    QByteArray bytes("CLAVIXRP\x01\x00", 10);
+    const QByteArray text(kind == CostlyPage::LongTexts ? 16 * 1024 : 80, 'W');
+    appendU32(bytes, 2);
+    appendU32(bytes, 5);
+    bytes.append("Arial");
+    appendU32(bytes, static_cast<quint32>(text.size()));
+    bytes.append(text);
+    appendU32(bytes, 1);
+    appendU32(bytes, 0);
+    appendU32(bytes, 1000);
+    bytes.append('\0');
+    appendU32(bytes, 0xFF000000u);
+    appendU32(bytes, 1);
+    appendA4Page(bytes);
+    const auto lengths = [&](std::initializer_list<qint32> micrometres) {
+        for (const qint32 value : micrometres) {
+            appendU32(bytes, static_cast<quint32>(value));
+        }
+    };
+    if (kind == CostlyPage::LongTexts || kind == CostlyPage::ManyTexts) {
+        const quint32 lines = kind == CostlyPage::LongTexts ? 8 : 1'500;
+        appendU32(bytes, 1);
+        bytes.append('\x01');
+        lengths({0, 0, 277'000, 190'000});
+        appendU32(bytes, 0);
+        bytes.append('\0');
+        appendU32(bytes, lines);
+        for (quint32 line = 0; line < lines; ++line) {
+            lengths({static_cast<qint32>(line % 50 * 5'000),
+                     static_cast<qint32>(line % 40 * 4'500 + 4'000)});
+            appendU32(bytes, 1);
+        }
+        return bytes;
+    }
+    const quint32 objects = kind == CostlyPage::FilledRects  ? 20
+                            : kind == CostlyPage::ThickLines ? 170
+                                                             : 10'000;
+    appendU32(bytes, objects);
+    for (quint32 object = 0; object < objects; ++object) {
+        if (kind == CostlyPage::ThickLines) {
+            bytes.append('\x03');
+            lengths({-10'000, -10'000, 287'000, 200'000});
+            appendU32(bytes, 0xFF336699u);
+            lengths({5'000});
+            continue;
+        }
+        bytes.append('\x02');
+        if (kind == CostlyPage::SmallRects) {
+            lengths({static_cast<qint32>(object % 250 * 1'100),
+                     static_cast<qint32>(object / 250 * 4'500), 1'000, 1'000});
+        } else {
+            const qint32 shift = kind == CostlyPage::OffThePage ? 400'000 : 0;
+            lengths({-10'000 + shift, -10'000, 297'000, 210'000});
+        }
+        bytes.append(kind == CostlyPage::FilledRects ? '\x01' : '\x03');
+        appendU32(bytes, 0x80FFCC00u);
+        appendU32(bytes, 0xFF000000u);
+        lengths({100});
+    }
+    return bytes;
+}
+
+void BM_ReportCostlyPageDraw(benchmark::State& state) {
+    const auto kind = static_cast<CostlyPage>(state.range(0));
+    const clavix::BuiltReport report = clavix::reportFromBytes(costlyPage(kind));
+    constexpr double kScreenPixelsPerMillimetre = 96 / 25.4;
+    const QSizeF size = report.pageSettings(0).pageSize() * kScreenPixelsPerMillimetre;
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        clavix::paintPage(painter, report.page(0), kScreenPixelsPerMillimetre);
+    }
+}
+
+// A report file of about the given MiB of text lines, the most a page may hold (1,500 lines of
+// a one-byte text), read as the preview reads one: its peak memory, beside the file's size, is
+// what /usr/bin/time -v shows for a run of this benchmark alone.
+void BM_ReportFileOfLines(benchmark::State& state) {
+    QTemporaryFile file;
+    if (!file.open()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    constexpr quint32 kLines = 1'500;
+    QByteArray page;
+    appendA4Page(page);
+    appendU32(page, 1);
+    page.append('\x01');
+    page.append(QByteArray(16, '\0'));
+    appendU32(page, 0);
+    page.append('\0');
+    appendU32(page, kLines);
+    for (quint32 line = 0; line < kLines; ++line) {
+        appendU32(page, 0);
+        appendU32(page, line * 90);
+        appendU32(page, 1);
+    }
+    const auto pages = static_cast<quint32>((state.range(0) << 20) / page.size());
+    QByteArray head("CLAVIXRP\x01\x00", 10);
+    appendU32(head, 2);
+    appendU32(head, 5);
+    head.append("Arial");
+    appendU32(head, 1);
+    head.append('x');
+    appendU32(head, 1);
+    appendU32(head, 0);
+    appendU32(head, 1000);
+    head.append('\0');
+    appendU32(head, 0xFF000000u);
+    appendU32(head, pages);
+    file.write(head);
+    for (quint32 written = 0; written < pages; ++written) {
+        file.write(page);
+    }
+    file.flush();
+    for (auto _ : state) {
+        const clavix::BuiltReport report = clavix::openReport(file.fileName());
+        benchmark::DoNotOptimize(report.pageCount());
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
+    state.counters["pages"] = pages;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReportCostlyPageDraw)
+    ->DenseRange(0, 5)
+    ->ArgName("page")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ReportFileOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportFileOfLines)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportFileHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

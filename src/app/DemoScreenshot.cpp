@@ -1,5 +1,7 @@
 #include "DemoScreenshot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -7,7 +9,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <stdexcept>
 
+#include "SafeSaveFile.h"
 #include "formMain.h"
 
 namespace clavix {
@@ -20,9 +24,17 @@ constexpr int kSettleMs = 300;
 constexpr int kExposeTimeoutMs = 10000;
 
 void saveAndQuit(TfrmMain& frmMain, const QString& path) {
-    const QPixmap picture = frmMain.grab();
-    if (!picture.save(path, "PNG")) {
-        std::fprintf(stderr, "Could not save the main window to %s\n", qPrintable(path));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        if (!frmMain.grab().save(&buffer, "PNG")) {
+            throw std::runtime_error("the picture cannot be drawn");
+        }
+        saveFileBytes(path, png);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Could not save the main window to %s: %s\n", qPrintable(path),
+                     error.what());
         QCoreApplication::exit(1);
         return;
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <variant>
 
 #include "DataFolder.h"
 #include "DbError.h"
 #include "FieldReader.h"
+#include "FileAccess.h"
 #include "HostPath.h"
 #include "TextRules.h"
 #include "WorkingTable.h"
@@ -76,10 +78,10 @@ void DiskTable::openAfterRecords(std::uint32_t records) {
     try {
         file_ = DbfFile::open(path, records);
     } catch (const DbfFormatError&) {
-        file_.reset();
+        throw DbError("Unable to open table: " + fullName);
     }
     if (!file_) {
-        throw DbError("Unable to open table: " + fullName);
+        throw unableToOpenTable(fullName, path);
     }
     try {
         bindFields();
@@ -97,6 +99,24 @@ std::filesystem::path existingTableFile(const std::string& fullName) {
         throw DbError("Table, file or directory does not exist.\rFile: " + fullName);
     }
     return *path;
+}
+
+DbError unableToOpenTable(const std::string& fullName, const std::filesystem::path& path) {
+    const std::string message = "Unable to open table: " + fullName;
+    const auto opened = ReadOnlyFile::openOrRefuse(path);
+    if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
+        switch (*refusal) {
+            case FileRefusal::NoPermission:
+                return DbError(message + "\nIt cannot be read: permission denied");
+            case FileRefusal::Missing:
+                return DbError(message + "\nIt no longer exists");
+            case FileRefusal::CannotOpen:
+                return DbError(message + "\nThe system does not let it be opened");
+            default:
+                return DbError(message + "\nIt is " + std::string(refusalText(*refusal)));
+        }
+    }
+    return DbError(message);
 }
 
 void DiskTable::bindFields() {
@@ -215,7 +235,8 @@ Value DiskTable::readField(const BoundField& field, const char* record) const {
         case FieldKind::Date: {
             const StoredDate date = readDate(bytes);
             if (date.state == DateState::Invalid) {
-                failInvalidDate();
+                failInvalidDate({fullFileName(), std::uint64_t{current_} + 1, field.def.name},
+                                bytes);
             }
             return date.state == DateState::Valid ? Value::date(date.date) : Value();
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Column.h"
+#include "DbError.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
 #include "Value.h"
@@ -125,6 +126,10 @@ private:
 // The host path of the table file that a full file name names, letter case ignored; fails with
 // "Table, file or directory does not exist." when there is no regular file of that name.
 std::filesystem::path existingTableFile(const std::string& fullName);
+
+// "Unable to open table: " and the full file name, for a file at path that could not be opened
+// at all; the reason the system gave, permission denied for one, follows on a line of its own.
+DbError unableToOpenTable(const std::string& fullName, const std::filesystem::path& path);
 
 }  // namespace clavix
 

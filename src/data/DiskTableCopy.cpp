@@ -242,7 +242,10 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
                     dates[plan.datePosition] =
                         readDate(std::string_view(record + plan.offset, plan.width));
                     if (dates[plan.datePosition].state == DateState::Invalid) {
-                        failInvalidDate();
+                        const auto field = static_cast<std::size_t>(&plan - plans_.data());
+                        failInvalidDate({table_.fullFileName(), std::uint64_t{next} + 1,
+                                         table_.bound_[field].def.name},
+                                        std::string_view(record + plan.offset, plan.width));
                     }
                 }
             }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DbError.h"
+#include "FileAccess.h"
 
 namespace clavix {
 
@@ -115,8 +116,10 @@ std::optional<std::int16_t> readBinarySmallInt(std::string_view stored) {
     return static_cast<std::int16_t>(value);
 }
 
-void failInvalidDate() {
-    throw DbError("'0.0' is not a valid timestamp");
+void failInvalidDate(const DatePlace& place, std::string_view stored) {
+    throw DbError("'0.0' is not a valid timestamp\nRecord " + std::to_string(place.record) +
+                  " of " + escapedControls(place.fileName) + ", field " +
+                  escapedControls(place.field) + ": \"" + escapedControls(stored) + "\"");
 }
 
 std::string_view cutToSize(std::string_view text, int size) {

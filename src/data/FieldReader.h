@@ -34,8 +34,16 @@ struct StoredDate {
 // invalid when month or day is "00" or the numbers make no calendar date of years 1 to 9999.
 StoredDate readDate(std::string_view stored);
 
-// Reading an invalid date as a date fails with "'0.0' is not a valid timestamp".
-[[noreturn]] void failInvalidDate();
+// Where a stored date was read: the table's full file name, the record (from 1) and the field.
+struct DatePlace {
+    std::string_view fileName;
+    std::uint64_t record = 0;
+    std::string_view field;
+};
+
+// Reading an invalid date as a date fails with "'0.0' is not a valid timestamp", and on a line
+// of its own the record, the field and the stored text, which that text does not tell.
+[[noreturn]] void failInvalidDate(const DatePlace& place, std::string_view stored);
 
 // A text cut to a text field's size; a size of 0 cuts nothing.
 std::string_view cutToSize(std::string_view text, int size);

@@ -13,7 +13,7 @@ constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
 std::string sizeText(std::size_t bytes) {
     if (bytes >= kReadBlock && bytes % kReadBlock == 0) {
-        return std::to_string(bytes / kReadBlock) + " MB";
+        return std::to_string(bytes / kReadBlock) + " MiB";
     }
     return std::to_string(bytes) + " bytes";
 }

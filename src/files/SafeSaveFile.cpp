@@ -1,5 +1,11 @@
 #include "SafeSaveFile.h"
 
+#ifdef _WIN32
+#include <QFileInfo>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <string>
 
@@ -26,6 +32,27 @@ void refuseWhatIsNoFile(const QString& fileName) {
     }
 }
 
+// The new file gets the old one's permissions even where the user may write over a file that
+// forbids writing (root over a read-only file), which QSaveFile leaves at the default.
+void keepPermissionsOf(const QString& fileName, QSaveFile& file) {
+    std::error_code error;
+    const auto old = std::filesystem::status(pathOf(fileName), error);
+    if (old.type() != std::filesystem::file_type::regular) {
+        return;
+    }
+    const auto mode = static_cast<unsigned>(old.permissions() & std::filesystem::perms::mask);
+#ifdef _WIN32
+    const bool kept = file.setPermissions(QFileInfo(fileName).permissions());
+#else
+    const bool kept = ::fchmod(file.handle(), static_cast<mode_t>(mode)) == 0;
+#endif
+    if (!kept) {
+        file.cancelWriting();
+        file.commit();
+        throw cannotSave(fileName, "its permissions cannot be kept");
+    }
+}
+
 }  // namespace
 
 SafeSaveFile::SafeSaveFile(const QString& fileName) : fileName_(fileName), file_(fileName) {
@@ -33,10 +60,19 @@ SafeSaveFile::SafeSaveFile(const QString& fileName) : fileName_(fileName), file_
     if (!file_.open(QIODevice::WriteOnly)) {
         throw cannotSave(fileName_, file_.errorString().toStdString());
     }
+    keepPermissionsOf(fileName_, file_);
 }
 
 void SafeSaveFile::commit() {
     refuseWhatIsNoFile(fileName_);
+    // Bytes still buffered are written now: a failure there (a full disk) must not let a
+    // shortened file take the old one's place.
+    if (!file_.flush()) {
+        const std::string why = file_.errorString().toStdString();
+        file_.cancelWriting();
+        file_.commit();
+        throw cannotSave(fileName_, why);
+    }
     if (!file_.commit()) {
         throw cannotSave(fileName_, file_.errorString().toStdString());
     }

@@ -11,10 +11,10 @@ namespace clavix {
 
 namespace {
 
+// Anything of that name counts: a folder, a FIFO or a device there is an error to show, not a
+// store folder without sessions.
 bool locationListExists() {
-    std::error_code error;
-    const auto path = resolveIgnoringCase(toHostPath("ESTBCNFG.DBF"));
-    return path && std::filesystem::is_regular_file(*path, error);
+    return resolveIgnoringCase(toHostPath("ESTBCNFG.DBF")).has_value();
 }
 
 // Runs its action when the scope ends, also when an error leaves it: an observer sees what

@@ -7,6 +7,11 @@
 #include "SessionFiles.h"
 #include "SessionFixture.h"
 #include "SessionGenerator.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "Unprivileged.h"
+#endif
 
 namespace clavix {
 namespace {
@@ -30,6 +35,24 @@ tools::DbfWriter sessionWithFields(std::vector<tools::DbfFieldSpec> fields) {
     writer.addRecord({});
     return writer;
 }
+
+#ifndef _WIN32
+// Permissions: POSIX systems only. The fixed message is followed by what the system said.
+TEST(DiskTableOpen, saysWhyATableNoOneMayReadCannotBeOpened) {
+    TempFolder folder;
+    testing::writeSession(folder / "BTN00001.DBF", testing::presses(1));
+    ::chmod((folder / "BTN00001.DBF").c_str(), 0);
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string outcome = testing::runUnprivileged([&] {
+        LogTables tables;
+        tables.dbTovan.setDataPath(folder.folderText());
+        tables.tblBTN.setTableName("BTN00001.DBF");
+        return openError(tables.tblBTN);
+    });
+    EXPECT_EQ(outcome, "Unable to open table: " + folder.folderText() +
+                           "BTN00001.DBF\nIt cannot be read: permission denied");
+}
+#endif
 
 TEST(DiskTableOpen, failsWithTheTableLayersMessages) {
     TempFolder folder;

@@ -85,7 +85,9 @@ TEST(SessionLoad, invalidDateStopsTheCopyKeepingEarlierRows) {
         tables.copySession("BTN00001.DBF");
         FAIL() << "copied an invalid date";
     } catch (const DbError& error) {
-        EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
+        EXPECT_EQ(std::string(error.what()), "'0.0' is not a valid timestamp\nRecord 3 of " +
+                                                 folder.folderText() +
+                                                 "BTN00001.DBF, field BTN_DATE: \"20261300\"");
     }
     EXPECT_TRUE(tables.vtblBTN.isActive());
     EXPECT_EQ(tables.vtblBTN.RecordCount(), 2u);

@@ -170,7 +170,9 @@ TEST(WorkingTable, aCopyTellsItsListenersOnceWhenItEnds) {
         tables.copySession("BTN00002.DBF");
         FAIL() << "copied an invalid date";
     } catch (const DbError& error) {
-        EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
+        EXPECT_EQ(std::string(error.what()), "'0.0' is not a valid timestamp\nRecord 2 of " +
+                                                 folder.folderText() +
+                                                 "BTN00002.DBF, field BTN_DATE: \"20261300\"");
     }
     EXPECT_EQ(seen, (std::vector<std::size_t>{1}));
 }

@@ -280,7 +280,10 @@ TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {
         printLoad(folder.path().string(), std::nullopt, false, out, notes);
         FAIL();
     } catch (const DbError& error) {
-        EXPECT_STREQ(error.what(), "'0.0' is not a valid timestamp");
+        // The record is named: the text alone does not tell which of a million it is.
+        EXPECT_EQ(std::string(error.what()), "'0.0' is not a valid timestamp\nRecord 2 of " +
+                                                 (folder / "BTN00001.DBF").string() +
+                                                 ", field BTN_DATE: \"20260231\"");
     }
     const std::string printed = out.str();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "DbError.h"
+#include "Fifo.h"
+#include "FileKinds.h"
 #include "GridColumns.h"
 #include "SessionFixture.h"
 #include "TempFolder.h"
@@ -62,6 +64,30 @@ protected:
     QSignalSpy aboutToChange{&session, &LogSession::rowsAboutToChangeInPlace};
     QSignalSpy changed{&session, &LogSession::rowsChangedInPlace};
 };
+
+// A location list that is no file (a folder, a FIFO, a device) is shown as the error it is, at
+// once, rather than taken for a store folder without sessions.
+TEST_F(LogSessionTest, aLocationListThatIsNoFileIsAnError) {
+    for (const auto& entry : testing::makeFileKinds(dataFolder, "ESTBCNFG.DBF", "")) {
+        if (entry.kind == testing::FileKind::Regular ||
+            entry.kind == testing::FileKind::Unreadable || entry.path.parent_path() == "/dev") {
+            continue;
+        }
+        SCOPED_TRACE(entry.name);
+        std::filesystem::current_path(entry.path.parent_path());
+        LogSession fresh;
+        std::string shown;
+        EXPECT_TRUE(testing::returnsByItself(entry.path, [&] {
+            try {
+                fresh.start();
+            } catch (const std::exception& error) {
+                shown = error.what();
+            }
+        }));
+        EXPECT_EQ(shown, "Table, file or directory does not exist.\rFile: .\\ESTBCNFG.DBF");
+    }
+    std::filesystem::current_path(dataFolder.path());
+}
 
 // The listing rules, folder by folder: what is listed, what is chosen, and whether a load ran.
 TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {

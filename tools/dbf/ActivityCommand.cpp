@@ -1,5 +1,7 @@
 #include "ActivityCommand.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDate>
 #include <QDir>
 #include <QImageWriter>
@@ -13,6 +15,7 @@
 #include "GridRequest.h"
 #include "LogSession.h"
 #include "OutputCheck.h"
+#include "SafeSaveFile.h"
 #include "ToolApplication.h"
 
 namespace clavix {
@@ -54,11 +57,17 @@ QString pictureTitle(const LogSession& session, const DbfRequest& request) {
 
 void writePicture(const ActivityCounts& counts, const QString& title, const std::string& file) {
     const QImage picture = activityChartImage(counts, title, QSize(1000, 360));
-    QImageWriter writer(QString::fromStdString(file), "png");
+    // Drawn whole in memory first, so the file is saved as every other: over a regular file
+    // only, and whole or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(picture)) {
-        throw std::runtime_error("Cannot write " + file + ": " +
+        throw std::runtime_error("Cannot draw the picture for " + file + ": " +
                                  writer.errorString().toStdString());
     }
+    saveFileBytes(QString::fromStdString(file), png);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ DbfFile openFile(const std::string& fileName, Layout layout) {
         std::optional<DbfFile> file =
             layout == Layout::MustRead ? DbfFile::open(path) : DbfFile::inspect(path);
         if (!file) {
-            throw DbError("Unable to open table: " + name);
+            throw unableToOpenTable(name, path);
         }
         return std::move(*file);
     } catch (const DbfFormatError& error) {
@@ -46,7 +46,7 @@ std::string twoDigits(int number) {
     return text;
 }
 
-Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
+Value fileValue(const DbfFieldDescriptor& field, std::string_view stored, const DatePlace& place) {
     if (!field.kind) {
         return Value::text(readText(stored));
     }
@@ -64,7 +64,7 @@ Value fileValue(const DbfFieldDescriptor& field, std::string_view stored) {
         case FieldKind::Date: {
             const StoredDate date = readDate(stored);
             if (date.state == DateState::Invalid) {
-                failInvalidDate();
+                failInvalidDate(place, stored);
             }
             return date.state == DateState::Valid ? Value::date(date.date) : Value();
         }
@@ -192,6 +192,7 @@ void printInfo(const std::string& fileName, std::ostream& out) {
 
 void printDump(const std::string& fileName, std::ostream& out) {
     const DbfFile file = openFile(fileName, Layout::MustRead);
+    const std::string name = fullCommandPath(fileName);
     const auto& fields = file.fields();
     std::vector<std::string> cells;
     cells.reserve(fields.size());
@@ -208,8 +209,9 @@ void printDump(const std::string& fileName, std::ostream& out) {
             const std::string_view record(buffer.data() + std::size_t{i} * file.recordLength(),
                                           file.recordLength());
             for (std::size_t f = 0; f < fields.size(); ++f) {
-                cells[f] = dumpCell(
-                    fileValue(fields[f], record.substr(fields[f].offset, fields[f].width)));
+                cells[f] =
+                    dumpCell(fileValue(fields[f], record.substr(fields[f].offset, fields[f].width),
+                                       {name, std::uint64_t{first} + i + 1, fields[f].name}));
             }
             out << dumpLine(cells);
         }

@@ -372,13 +372,15 @@ void FilterBuilderDialog::chooseOpen() {
 }
 
 void FilterBuilderDialog::chooseSave() {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Filter As"), {}, filterFileFilter());
-    if (path.isEmpty()) {
+    // The dialog adds the suffix to a file name without one, so that it asks before replacing
+    // the file that will be written.
+    QFileDialog dialog(this, tr("Save Filter As"), {}, filterFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("flt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    if (!path.contains(QLatin1Char('.'))) {
-        path += QStringLiteral(".flt");
-    }
+    const QString path = dialog.selectedFiles().constFirst();
     runHandler([&] { saveFile(path); });
 }
 

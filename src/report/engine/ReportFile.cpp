@@ -2,12 +2,18 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "FileAccess.h"
+#include "PlacedBand.h"
+#include "ReadOnlyFile.h"
 #include "SafeSaveFile.h"
 
 namespace clavix {
@@ -16,7 +22,8 @@ namespace {
 
 constexpr char kMagic[] = "CLAVIXRP";
 constexpr qsizetype kMagicSize = 8;
-// Reading costs a few times a file's size in memory.
+constexpr qsizetype kStartSize = kMagicSize + 2;
+// Its pages take little more than the file's own bytes in memory.
 constexpr qint64 kLargestFile = qint64{256} << 20;
 // What a report file may hold, well above what the report engine makes of a session: a page of
 // the log report holds a few hundred objects and a line or two of text in each, the largest
@@ -24,8 +31,16 @@ constexpr qint64 kLargestFile = qint64{256} << 20;
 // pages.
 constexpr quint32 kMostPages = 400'000;
 constexpr quint32 kMostObjectsPerPage = 10'000;
-constexpr quint32 kMostTextLinesPerPage = 10'000;
+constexpr quint32 kMostTextLinesPerPage = 1'500;
 constexpr quint32 kMostTextBytes = 16 * 1024;
+// What one page may cost to draw, so that drawing any page the reader accepts keeps the window
+// answering: the bytes of its lines of text together (the engine's largest pages hold some
+// 30 KiB), and the area its fills, frames and lines cover on the paper, a stroke counting
+// four times its area (it is drawn at some four times the cost), in page areas (the engine's
+// pages cover about one).
+constexpr quint64 kMostTextBytesPerPage = quint64{128} * 1024;
+constexpr double kMostPaintedPagesPerPage = 20.0;
+constexpr double kStrokeCost = 4.0;
 // Lengths in micrometres: 10 m either way is more than any paper.
 constexpr qint32 kLargestCoordinate = 10'000'000;
 constexpr qint32 kSmallestPaper = 1'000;
@@ -70,6 +85,7 @@ public:
     ByteReader(QByteArrayView bytes, qsizetype start) : bytes_(bytes), at_(start), last_(start) {}
 
     qsizetype remaining() const { return bytes_.size() - at_; }
+    qsizetype at() const { return at_; }
     quint8 u8() { return static_cast<quint8>(take(1)[0]); }
     quint16 u16() { return qFromLittleEndian<quint16>(take(2).data()); }
     quint32 u32() { return qFromLittleEndian<quint32>(take(4).data()); }
@@ -241,26 +257,92 @@ PageSettings readSettings(ByteReader& in) {
     return settings;
 }
 
-// textLines counts the text lines of the page so far.
-PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
-                  const std::vector<TextFont>& fonts, quint32& textLines) {
+// The text and font tables of a report file, kept as the file holds them: where each entry
+// starts. Texts and fonts are made when a page that uses them is.
+class FileTables {
+public:
+    explicit FileTables(const std::string& bytes) : bytes_(bytes) {}
+
+    std::size_t textCount() const { return textAt_.size(); }
+    std::size_t fontCount() const { return fontAt_.size(); }
+    quint32 textSize(quint32 number) const { return u32At(textAt_[number]); }
+    QString text(quint32 number) const {
+        const quint32 at = textAt_[number];
+        return QString::fromUtf8(bytes_.data() + at + 4, u32At(at));
+    }
+    // Font entries were checked when the file was read.
+    TextFont font(quint32 number) const {
+        const quint32 at = fontAt_[number];
+        TextFont font;
+        font.family = text(u32At(at));
+        font.pointSize = u32At(at + 4) / 100.0;
+        font.bold = bytes_[at + 8] != 0;
+        font.colour = QColor::fromRgba(u32At(at + 9));
+        return font;
+    }
+
+    void addText(qsizetype at) { textAt_.push_back(static_cast<quint32>(at)); }
+    void addFont(qsizetype at) { fontAt_.push_back(static_cast<quint32>(at)); }
+
+private:
+    quint32 u32At(quint32 at) const { return qFromLittleEndian<quint32>(bytes_.data() + at); }
+
+    const std::string& bytes_;
+    std::vector<quint32> textAt_;
+    std::vector<quint32> fontAt_;
+};
+
+// What a page holds so far, against its bounds.
+struct PageLoad {
+    int number = 0;  // counted from 1, for messages
+    QRectF paper;    // in the items' coordinates
+    quint32 textLines = 0;
+    quint64 textBytes = 0;
+    double paintedArea = 0.0;  // square millimetres, strokes weighted
+
+    void paint(ByteReader& in, const QRectF& bounds, double fillArea, double strokeArea) {
+        // What lies wholly off the paper is not drawn.
+        if (bounds.left() > paper.right() || bounds.right() < paper.left() ||
+            bounds.top() > paper.bottom() || bounds.bottom() < paper.top()) {
+            return;
+        }
+        const double paperArea = paper.width() * paper.height();
+        paintedArea +=
+            std::min(fillArea, paperArea) + kStrokeCost * std::min(strokeArea, paperArea);
+        if (paintedArea > kMostPaintedPagesPerPage * paperArea) {
+            throw in.beyondBounds(
+                "page " + std::to_string(number) + " covers its paper more than " +
+                std::to_string(static_cast<int>(kMostPaintedPagesPerPage)) + " times over");
+        }
+    }
+};
+
+PageItem readItem(ByteReader& in, const FileTables& tables, PageLoad& load) {
     switch (in.u8()) {
         case kText: {
             TextItem text;
             text.box = in.rect();
-            text.font = fonts[in.index(fonts.size())];
+            text.font = tables.font(in.index(tables.fontCount()));
             text.clipped = in.u8() != 0;
             const quint32 lines = in.count(12);
-            if (lines > kMostTextLinesPerPage - textLines) {
+            if (lines > kMostTextLinesPerPage - load.textLines) {
                 throw in.beyondBounds("a page with more than " +
                                       std::to_string(kMostTextLinesPerPage) + " lines of text");
             }
-            textLines += lines;
+            load.textLines += lines;
             text.lines.reserve(lines);
             for (quint32 line = 0; line < lines; ++line) {
                 const double x = in.length();
                 const double y = in.length();
-                text.lines.push_back({QPointF(x, y), texts[in.index(texts.size())]});
+                const quint32 number = in.index(tables.textCount());
+                load.textBytes += tables.textSize(number);
+                if (load.textBytes > kMostTextBytesPerPage) {
+                    throw in.beyondBounds("page " + std::to_string(load.number) +
+                                          " holds more than " +
+                                          std::to_string(kMostTextBytesPerPage) +
+                                          " bytes of text, more than a page can show");
+                }
+                text.lines.push_back({QPointF(x, y), tables.text(number)});
             }
             return text;
         }
@@ -273,6 +355,15 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             rect.fill = (flags & kHasFill) ? fill : QColor();
             rect.frameColour = (flags & kHasFrame) ? frame : QColor();
             rect.frameWidth = in.length(0);
+            const QRectF shape = rect.rect.normalized();
+            const double reach = rect.frameWidth / 2;
+            load.paint(
+                in, shape.adjusted(-reach, -reach, reach, reach),
+                rect.fill.isValid()
+                    ? shape.intersected(load.paper).width() * shape.intersected(load.paper).height()
+                    : 0.0,
+                rect.frameColour.isValid() ? 2 * (shape.width() + shape.height()) * rect.frameWidth
+                                           : 0.0);
             return rect;
         }
         case kLine: {
@@ -284,6 +375,12 @@ PageItem readItem(ByteReader& in, const std::vector<QString>& texts,
             line.line = QLineF(x1, y1, x2, y2);
             line.colour = in.colour();
             line.width = in.length(0);
+            const double reach = line.width / 2;
+            load.paint(in,
+                       QRectF(line.line.p1(), line.line.p2())
+                           .normalized()
+                           .adjusted(-reach, -reach, reach, reach),
+                       0.0, line.line.length() * line.width);
             return line;
         }
         default:
@@ -317,71 +414,141 @@ QByteArray reportBytes(const BuiltReport& report) {
     return out.take();
 }
 
-BuiltReport reportFromBytes(QByteArrayView bytes) {
-    if (bytes.size() < kMagicSize + 2 || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
+namespace {
+
+// The magic and the version, which must be one this version reads.
+quint16 readStart(QByteArrayView bytes) {
+    if (bytes.size() < kStartSize || bytes.first(kMagicSize) != QByteArrayView(kMagic)) {
         throw ReportFileError("The file is not a Clavix report");
     }
-    ByteReader in(bytes, kMagicSize);
-    const quint16 version = in.u16();
+    const auto version = qFromLittleEndian<quint16>(bytes.sliced(kMagicSize, 2).data());
     if (version < kOldestReportFormatVersion || version > kReportFormatVersion) {
         throw ReportFileError("The report was written in format " + std::to_string(version) +
                               ", which this version of Clavix does not read");
     }
+    return version;
+}
+
+}  // namespace
+
+namespace {
+
+// A report file's pages as the file holds them, made into primitives as they are drawn, so
+// that the pages take little beyond the file's own bytes: every value was checked when the
+// file was read.
+class FilePages : public PageSource {
+public:
+    explicit FilePages(std::string bytes) : bytes_(std::move(bytes)), tables_(bytes_) {}
+
+    int pageCount() const override { return static_cast<int>(pages_.size()); }
+    const PageSettings& settings(int index) const override { return at(index).settings; }
+    void appendItems(int index, std::vector<PageItem>& items) const override {
+        const Page& page = at(index);
+        ByteReader in(QByteArrayView(bytes_.data(), static_cast<qsizetype>(bytes_.size())),
+                      page.itemsAt);
+        PageLoad load = loadOf(index);
+        items.reserve(items.size() + page.items);
+        for (quint32 item = 0; item < page.items; ++item) {
+            items.push_back(readItem(in, tables_, load));
+        }
+    }
+    bool mayShow(int index, const QString& text, Qt::CaseSensitivity sensitivity) const override {
+        std::vector<PageItem> items;
+        appendItems(index, items);
+        return itemsShow(items, text, sensitivity);
+    }
+
+    // Reads and checks the whole file; throws ReportFileError at the first fault.
+    ReportSubject read();
+
+private:
+    struct Page {
+        PageSettings settings;
+        quint32 itemsAt = 0;
+        quint32 items = 0;
+    };
+
+    const Page& at(int index) const { return pages_[static_cast<std::size_t>(index)]; }
+    PageLoad loadOf(int index) const {
+        const PageSettings& settings = at(index).settings;
+        return PageLoad{index + 1,
+                        QRectF(QPointF(-settings.margins.left(), -settings.margins.top()),
+                               settings.pageSize())};
+    }
+
+    std::string bytes_;
+    FileTables tables_;
+    std::vector<Page> pages_;
+};
+
+ReportSubject FilePages::read() {
+    const QByteArrayView bytes(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
+    const quint16 version = readStart(bytes);
+    ByteReader in(bytes, kStartSize);
     // Each thing read is taken from the data before the next is made, so that memory grows
     // with what the file holds, not with what its counts claim.
-    std::vector<QString> texts;
     for (quint32 count = in.count(4); count > 0; --count) {
+        tables_.addText(in.at());
         const quint32 size = in.u32();
         if (size > kMostTextBytes) {
             throw in.beyondBounds("a text longer than " + std::to_string(kMostTextBytes) +
                                   " bytes");
         }
-        texts.push_back(QString::fromUtf8(in.take(size)));
+        in.take(size);
     }
-    std::vector<TextFont> fonts;
     for (quint32 count = in.count(13); count > 0; --count) {
-        TextFont& font = fonts.emplace_back();
-        font.family = texts[in.index(texts.size())];
+        tables_.addFont(in.at());
+        in.index(tables_.textCount());
         const quint32 size = in.u32();
         if (size < kSmallestPointSize || size > kLargestPointSize) {
             throw in.damaged("a font size out of range");
         }
-        font.pointSize = size / 100.0;
-        font.bold = in.u8() != 0;
-        font.colour = in.colour();
+        in.u8();
+        in.colour();
     }
     ReportSubject subject;
     if (version >= 2) {
-        subject.location = texts[in.index(texts.size())];
-        subject.session = texts[in.index(texts.size())];
+        subject.location = tables_.text(in.index(tables_.textCount()));
+        subject.session = tables_.text(in.index(tables_.textCount()));
     }
     const quint32 pageCount = in.count(29);
     if (pageCount > kMostPages) {
         throw in.beyondBounds("more than " + std::to_string(kMostPages) + " pages");
     }
     // Counts are bounded above and by the bytes left, so reserving for them is safe.
-    std::vector<BuiltPage> pages;
-    pages.reserve(pageCount);
+    pages_.reserve(pageCount);
     for (quint32 count = pageCount; count > 0; --count) {
-        BuiltPage& page = pages.emplace_back();
+        Page& page = pages_.emplace_back();
         page.settings = readSettings(in);
-        const quint32 items = in.count(1);
-        if (items > kMostObjectsPerPage) {
+        page.items = in.count(1);
+        if (page.items > kMostObjectsPerPage) {
             throw in.beyondBounds("a page with more than " + std::to_string(kMostObjectsPerPage) +
                                   " objects");
         }
-        quint32 textLines = 0;
-        page.items.reserve(items);
-        for (quint32 item = 0; item < items; ++item) {
-            page.items.push_back(readItem(in, texts, fonts, textLines));
+        page.itemsAt = static_cast<quint32>(in.at());
+        PageLoad load = loadOf(static_cast<int>(pageCount - count));
+        for (quint32 item = 0; item < page.items; ++item) {
+            readItem(in, tables_, load);
         }
     }
     if (in.remaining() != 0) {
         throw in.damagedFromHere("more data after its last page");
     }
-    BuiltReport report(std::move(pages));
+    return subject;
+}
+
+BuiltReport reportFromFileBytes(std::string bytes) {
+    auto pages = std::make_shared<FilePages>(std::move(bytes));
+    ReportSubject subject = pages->read();
+    BuiltReport report(std::shared_ptr<const PageSource>(std::move(pages)));
     report.setSubject(std::move(subject));
     return report;
+}
+
+}  // namespace
+
+BuiltReport reportFromBytes(QByteArrayView bytes) {
+    return reportFromFileBytes(std::string(bytes.data(), static_cast<std::size_t>(bytes.size())));
 }
 
 void saveReport(const BuiltReport& report, const QString& fileName) {
@@ -392,11 +559,28 @@ void saveReport(const BuiltReport& report, const QString& fileName) {
     }
 }
 
+void checkReportFileStart(const QString& fileName) {
+    const std::filesystem::path path(fileName.toStdU16String());
+    auto opened = ReadOnlyFile::openOrRefuse(path);
+    const auto* file = std::get_if<ReadOnlyFile>(&opened);
+    if (file == nullptr) {
+        // What is no file is refused at once, with the message a read gives.
+        openReport(fileName);
+        return;
+    }
+    char start[kStartSize];
+    const std::size_t got = file->readAt(0, std::span<char>(start, sizeof start));
+    try {
+        readStart(QByteArrayView(start, static_cast<qsizetype>(got)));
+    } catch (const ReportFileError& error) {
+        throw ReportFileError("'" + pathForMessage(path) + "': " + error.what());
+    }
+}
+
 BuiltReport openReport(const QString& fileName) {
     const std::filesystem::path path(fileName.toStdU16String());
     try {
-        const std::string bytes = readWholeFile(path, kLargestFile, "report file");
-        return reportFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return reportFromFileBytes(readWholeFile(path, kLargestFile, "report file"));
     } catch (const FileAccessError& error) {
         throw ReportFileError(error.what());
     } catch (const ReportFileError& error) {

@@ -30,5 +30,8 @@ BuiltReport reportFromBytes(QByteArrayView bytes);
 void saveReport(const BuiltReport& report, const QString& fileName);
 // Throws ReportFileError naming the file.
 BuiltReport openReport(const QString& fileName);
+// Reads no more than a report's first bytes: throws ReportFileError, as openReport would, for
+// what is no report file of a version this one reads, and returns at once for the rest.
+void checkReportFileStart(const QString& fileName);
 
 }  // namespace clavix

@@ -10,6 +10,16 @@ namespace clavix {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72.0;
+// How far around its baseline a line of text may reach, in font sizes: ascent and descent
+// with room to spare.
+constexpr double kTextReach = 2.0;
+
+// Whether bounds, which may have no width or height (a straight line), touch area.
+bool touches(const QRectF& bounds, const QRectF& area) {
+    return bounds.left() <= area.right() && bounds.right() >= area.left() &&
+           bounds.top() <= area.bottom() && bounds.bottom() >= area.top();
+}
 
 // A font sized so that its points are the page's points whatever the device's resolution.
 QFont deviceFont(const TextFont& font, double pixelsPerMillimetre, int dotsPerInch) {
@@ -25,10 +35,17 @@ public:
     ItemPainter(QPainter& painter, const PageSettings& settings, double scale)
         : painter_(painter),
           origin_(settings.margins.left(), settings.margins.top()),
+          paper_(-origin_, settings.pageSize()),
           scale_(scale),
           dotsPerInch_(painter.device()->logicalDpiY()) {}
 
+    // Objects that lie wholly off the paper are not drawn: what a page costs to draw is bounded
+    // by what it can show, not by what a file holds.
     void operator()(const RectItem& rect) {
+        const double reach = rect.frameWidth / 2;
+        if (!touches(rect.rect.normalized().adjusted(-reach, -reach, reach, reach), paper_)) {
+            return;
+        }
         const bool framed = rect.frameColour.isValid() && rect.frameWidth > 0;
         painter_.setPen(framed ? QPen(rect.frameColour, rect.frameWidth * scale_, Qt::SolidLine,
                                       Qt::SquareCap, Qt::MiterJoin)
@@ -38,11 +55,21 @@ public:
     }
 
     void operator()(const LineItem& line) {
+        const double reach = line.width / 2;
+        if (!touches(QRectF(line.line.p1(), line.line.p2())
+                         .normalized()
+                         .adjusted(-reach, -reach, reach, reach),
+                     paper_)) {
+            return;
+        }
         painter_.setPen(QPen(line.colour, line.width * scale_, Qt::SolidLine, Qt::FlatCap));
         painter_.drawLine(toDevice(line.line.p1()), toDevice(line.line.p2()));
     }
 
     void operator()(const TextItem& text) {
+        if (text.clipped && !touches(text.box, paper_)) {
+            return;
+        }
         if (!(text.font == font_)) {
             font_ = text.font;
             painter_.setFont(deviceFont(text.font, scale_, dotsPerInch_));
@@ -52,8 +79,13 @@ public:
             painter_.save();
             painter_.setClipRect(toDevice(text.box), Qt::IntersectClip);
         }
+        const double reach =
+            kTextReach * text.font.pointSize * kMillimetresPerInch / kPointsPerInch;
         for (const TextLine& line : text.lines) {
-            painter_.drawText(toDevice(line.baseline), line.text);
+            if (line.baseline.x() <= paper_.right() && line.baseline.y() >= paper_.top() - reach &&
+                line.baseline.y() <= paper_.bottom() + reach) {
+                painter_.drawText(toDevice(line.baseline), line.text);
+            }
         }
         if (text.clipped) {
             painter_.restore();
@@ -68,6 +100,7 @@ private:
 
     QPainter& painter_;
     QPointF origin_;
+    QRectF paper_;  // in the items' own coordinates
     double scale_;
     int dotsPerInch_;
     TextFont font_{QString(), 0.0, false, QColor()};

@@ -420,10 +420,30 @@ void ReportPreview::openReportFrom(const QString& fileName) {
     if (taskRunning()) {
         return;
     }
+    // What is no report at all leaves the pages in view.
+    checkReportFileStart(fileName);
     statusBar_->showMessage(tr("Opening %1...").arg(fileName));
     const auto clearStatus = qScopeGuard([this] { statusBar_->clearMessage(); });
-    BuiltReport opened = openReportWhileLive(fileName, *this);
+    // The user replaces the report in view: pages read from a file, which may take several
+    // times the file's size, go before the next is read, so that two never take memory at
+    // once. Built pages are laid out from the rows as they are drawn and cost little: they
+    // stay until the new ones are there.
+    if (pagesFromFile_) {
+        pagesFromFile_ = false;
+        report_.setPreparedPages(BuiltReport());
+        pagesChanged();
+    }
+    BuiltReport opened;
+    try {
+        opened = openReportWhileLive(fileName, *this);
+    } catch (const ReportFileError&) {
+        if (report_.preparedPages().isEmpty()) {
+            pageView_->setEmptyText(tr("No report is open: %1 could not be read").arg(fileName));
+        }
+        throw;
+    }
     report_.setPreparedPages(std::move(opened));
+    pagesFromFile_ = true;
     pagesChanged();
 }
 
@@ -600,6 +620,7 @@ void ReportPreview::applyPageSettings(const PageSettings& settings, bool allPage
     cancelTask();
     if (allPages) {
         report_.setAllPageSettings(settings);
+        pagesFromFile_ = false;
         pagesChanged();
         return;
     }

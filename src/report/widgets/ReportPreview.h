@@ -161,6 +161,7 @@ private:
     ThumbnailModel* thumbnailModel_ = nullptr;
     std::optional<std::pair<int, TextHit>> currentHit_;
     bool updatingControls_ = false;
+    bool pagesFromFile_ = false;  // the pages in view were read from a report file
     std::optional<PreviewTask> task_;
     int taskStepsDone_ = 0;
     // Short enough that the window answers within a tenth of a second on a busy machine.

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "ActivityCommand.h"
 #include "Fifo.h"
 #include "FileKinds.h"
 #include "FilterFile.h"
@@ -12,6 +22,7 @@
 #include "PdfExport.h"
 #include "ReportFile.h"
 #include "ReportFixture.h"
+#include "SessionFixture.h"
 #include "Unprivileged.h"
 
 namespace clavix::testing {
@@ -78,12 +89,86 @@ TEST(OwnFiles, everyReaderReadsOnlyRegularFiles) {
     }
 }
 
+// The process may not make a file larger than limit bytes while it lives: a write past it
+// fails (EFBIG) as a full disk would, half-way through the file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = before_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+// What may stand where a writer saves, beyond the kinds every reader meets too: links to a
+// file, a folder and a FIFO, a read-only file, and a file whose new version cannot be written
+// whole.
+enum class Extra { LinkToRegular, LinkToFolder, LinkToFifo, ReadOnly, FailsHalfWay };
+
+struct Target {
+    std::string name;
+    std::filesystem::path path;
+    std::optional<FileKind> kind;
+    std::optional<Extra> extra;
+};
+
+std::vector<Target> writeTargets(const TempFolder& folder, const std::string& content) {
+    std::vector<Target> targets;
+    for (const auto& entry : makeFileKinds(folder, "file", content)) {
+        targets.push_back({entry.name, entry.path, entry.kind, std::nullopt});
+    }
+    const auto pathOf = [&](FileKind kind) {
+        return std::find_if(targets.begin(), targets.end(),
+                            [&](const Target& target) { return target.kind == kind; })
+            ->path;
+    };
+    const auto add = [&](Extra extra, const std::string& name) {
+        const auto path = folder / name / "file";
+        std::filesystem::create_directory(path.parent_path());
+        targets.push_back({name, path, std::nullopt, extra});
+        return path;
+    };
+    std::filesystem::create_symlink(pathOf(FileKind::Regular),
+                                    add(Extra::LinkToRegular, "link to a file"));
+    std::filesystem::create_symlink(pathOf(FileKind::Folder),
+                                    add(Extra::LinkToFolder, "link to a folder"));
+    std::filesystem::create_symlink(pathOf(FileKind::Fifo),
+                                    add(Extra::LinkToFifo, "link to a FIFO"));
+    for (const auto& [extra, name] : {std::pair{Extra::ReadOnly, "read-only"},
+                                      std::pair{Extra::FailsHalfWay, "fails half-way"}}) {
+        const auto path = add(extra, name);
+        std::ofstream(path) << content;
+        ::chmod(path.c_str(), extra == Extra::ReadOnly ? 0444 : 0664);
+    }
+    return targets;
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
 // Every writer replaces a regular file only, atomically and keeping its permissions; anything
-// else is refused with a message and stays as it was.
+// else is refused with a message and stays as it was, and so does a file whose new version
+// could not be written whole.
 TEST(OwnFiles, everyWriterReplacesOnlyRegularFiles) {
     PrintedLog log;
     log.appendRows(3);
     const BuiltReport report = log.build();
+    TempFolder store;
+    writeEmployees(store / "EMPLOYEE.DBF");
+    writeSession(store / "BTN00001.DBF", presses(20));
     struct Writer {
         const char* name;
         std::function<void(const std::filesystem::path&)> write;
@@ -94,52 +179,100 @@ TEST(OwnFiles, everyWriterReplacesOnlyRegularFiles) {
          "clavix-filter 1"},
         {"report file", [&](const auto& path) { saveReport(report, qtPath(path)); }, "CLAVIXRP"},
         {"PDF", [&](const auto& path) { exportPdf(report, qtPath(path)); }, "%PDF"},
+        {"activity picture",
+         [&](const auto& path) {
+             std::ostringstream out;
+             printActivity({.folder = store.path().string(), .pngFile = path.string()}, out, out);
+         },
+         "\x89PNG"},
     };
+    constexpr rlim_t kHalfWay = 16;
     for (const Writer& writer : writers) {
         TempFolder folder;
-        for (const auto& entry : makeFileKinds(folder, "file", "old")) {
-            SCOPED_TRACE(std::string(writer.name) + " over " + entry.name);
-            const std::string before = entryState(entry.path);
+        for (const auto& target : writeTargets(folder, "old")) {
+            SCOPED_TRACE(std::string(writer.name) + " over " + target.name);
+            const std::string before = entryState(target.path);
             std::string outcome;
-            EXPECT_TRUE(returnsByItself(entry.path, [&] {
-                const auto write = [&] { return outcomeOf([&] { writer.write(entry.path); }); };
-                // Permissions bind only a user without root's rights.
-                outcome = entry.kind == FileKind::Unreadable ? runUnprivileged(write) : write();
+            EXPECT_TRUE(returnsByItself(target.path, [&] {
+                const auto write = [&] { return outcomeOf([&] { writer.write(target.path); }); };
+                if (target.kind == FileKind::Unreadable) {
+                    // Permissions bind only a user without root's rights.
+                    outcome = runUnprivileged(write);
+                } else if (target.extra == Extra::FailsHalfWay) {
+                    const FileSizeLimit limit(kHalfWay);
+                    outcome = write();
+                } else {
+                    outcome = write();
+                }
             }));
-            const std::string refused = "Cannot save '" + entry.path.string() + "': it is ";
-            switch (entry.kind) {
-                case FileKind::Regular:
-                    EXPECT_EQ(outcome, "done");
-                    EXPECT_EQ(entryState(entry.path), "file 0664");
-                    EXPECT_EQ(fileBytes(entry.path).rfind(writer.starts, 0), 0u);
-                    break;
-                case FileKind::Folder:
-                    EXPECT_EQ(outcome, refused + "a folder, and only a file is ever replaced");
-                    break;
-                case FileKind::Fifo:
-                    EXPECT_EQ(outcome, refused + "a pipe, and only a file is ever replaced");
-                    break;
-                case FileKind::Device:
-                case FileKind::LinkToDevice:
-                    EXPECT_EQ(outcome, refused + "a device, and only a file is ever replaced");
-                    break;
-                case FileKind::Unreadable:
-                    EXPECT_EQ(outcome.rfind("Cannot save '" + entry.path.string() + "': ", 0), 0u)
-                        << outcome;
-                    EXPECT_EQ(entryState(entry.path), "file 0000");
-                    break;
+            const std::string cannot = "Cannot save '" + target.path.string() + "': ";
+            const std::string refused = cannot + "it is ";
+            const std::string onlyAFile = ", and only a file is ever replaced";
+            const auto replacedKeeping = [&](const std::filesystem::path& file,
+                                             const std::string& state) {
+                EXPECT_EQ(outcome, "done");
+                EXPECT_EQ(entryState(file), state);
+                EXPECT_EQ(fileBytes(file).rfind(writer.starts, 0), 0u);
+            };
+            const auto keptAsItWas = [&](const std::filesystem::path& file,
+                                         const std::string& state) {
+                EXPECT_EQ(outcome.rfind(cannot, 0), 0u) << outcome;
+                EXPECT_EQ(entryState(file), state);
+                EXPECT_EQ(fileBytes(file), "old");
+            };
+            if (target.kind) {
+                switch (*target.kind) {
+                    case FileKind::Regular:
+                        replacedKeeping(target.path, "file 0664");
+                        break;
+                    case FileKind::Folder:
+                        EXPECT_EQ(outcome, refused + "a folder" + onlyAFile);
+                        break;
+                    case FileKind::Fifo:
+                        EXPECT_EQ(outcome, refused + "a pipe" + onlyAFile);
+                        break;
+                    case FileKind::Device:
+                    case FileKind::LinkToDevice:
+                        EXPECT_EQ(outcome, refused + "a device" + onlyAFile);
+                        break;
+                    case FileKind::Unreadable:
+                        EXPECT_EQ(outcome.rfind(cannot, 0), 0u) << outcome;
+                        EXPECT_EQ(entryState(target.path), "file 0000");
+                        break;
+                }
+            } else {
+                switch (*target.extra) {
+                    case Extra::LinkToRegular:
+                        // The file the link names is replaced; the link stays.
+                        replacedKeeping(std::filesystem::read_symlink(target.path), "file 0664");
+                        break;
+                    case Extra::LinkToFolder:
+                        EXPECT_EQ(outcome, refused + "a folder" + onlyAFile);
+                        break;
+                    case Extra::LinkToFifo:
+                        EXPECT_EQ(outcome, refused + "a pipe" + onlyAFile);
+                        break;
+                    case Extra::ReadOnly:
+                        if (::geteuid() == 0) {
+                            replacedKeeping(target.path, "file 0444");
+                        } else {
+                            keptAsItWas(target.path, "file 0444");
+                        }
+                        break;
+                    case Extra::FailsHalfWay:
+                        keptAsItWas(target.path, "file 0664");
+                        break;
+                }
             }
-            if (entry.kind != FileKind::Regular) {
-                EXPECT_EQ(entryState(entry.path), before);
+            if (outcome != "done" || target.extra == Extra::LinkToRegular) {
+                EXPECT_EQ(entryState(target.path), before);
             }
-            if (entry.kind == FileKind::LinkToDevice) {
-                EXPECT_EQ(entryState(std::filesystem::read_symlink(entry.path)), "device");
+            if (target.kind == FileKind::LinkToDevice) {
+                EXPECT_EQ(entryState(std::filesystem::read_symlink(target.path)), "device");
             }
-            if (entry.path.parent_path() != "/dev") {
+            if (target.path.parent_path() != "/dev") {
                 // No temporary file was left behind.
-                EXPECT_EQ(std::distance(
-                              std::filesystem::directory_iterator(entry.path.parent_path()), {}),
-                          1);
+                EXPECT_EQ(entriesIn(target.path.parent_path()), 1u);
             }
         }
     }

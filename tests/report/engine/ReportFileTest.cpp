@@ -182,6 +182,19 @@ ReportBytes withArial() {
     return bytes;
 }
 
+// Two pages: one line of a 16 KiB text, then lines of that text, one under the other.
+ReportBytes pageOfLongLines(quint32 lines) {
+    ReportBytes bytes;
+    bytes.u32(2).text("Arial").text(QByteArray(16 * 1024, 'W'));
+    bytes.u32(1).u32(0).u32(1000).u8(0).u32(0xFF000000u);
+    bytes.u32(2).a4Page().u32(1).u8(1).zeros(16).u32(0).u8(0).u32(1).zeros(8).u32(1);
+    bytes.a4Page().u32(1).u8(1).zeros(16).u32(0).u8(0).u32(lines);
+    for (quint32 line = 0; line < lines; ++line) {
+        bytes.u32(0).u32(line * 1000 % 190'000).u32(1);
+    }
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedReport,
     ::testing::Values(
@@ -234,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](QByteArray) {
                    ReportBytes bytes = withArial();
                    bytes.u32(1).a4Page().u32(3);
-                   for (const quint32 lines : {5'000u, 5'000u, 1u}) {
+                   for (const quint32 lines : {750u, 750u, 1u}) {
                        bytes.u8(1).zeros(16).u32(0).u8(0).u32(lines);
                        for (quint32 line = 0; line < lines; ++line) {
                            bytes.zeros(8).u32(0);
@@ -242,8 +255,28 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    return bytes.bytes();
                },
-               "The report is not one Clavix makes: at byte #, a page with more than 10000 "
-               "lines of text"}));
+               "The report is not one Clavix makes: at byte #, a page with more than 1500 "
+               "lines of text"},
+        // Each line's text is the longest there may be, 16 KiB: drawing the page would hold
+        // the window for a minute. The page before it is fine.
+        Damage{"a page of more text than it can show",
+               [](QByteArray) { return pageOfLongLines(1'000).bytes(); },
+               "The report is not one Clavix makes: at byte #, page 2 holds more than 131072 "
+               "bytes of text, more than a page can show"},
+        Damage{"a page filled over and over",
+               [](QByteArray) {
+                   ReportBytes bytes;
+                   bytes.u32(0).u32(0).u32(1).a4Page().u32(21);
+                   for (int rect = 0; rect < 21; ++rect) {
+                       bytes.u8(2)
+                           .u32(static_cast<quint32>(-10'000))
+                           .u32(static_cast<quint32>(-10'000));
+                       bytes.u32(297'000).u32(210'000).u8(1).u32(0xFFFFCC00u).u32(0).u32(0);
+                   }
+                   return bytes.bytes();
+               },
+               "The report is not one Clavix makes: at byte #, page 1 covers its paper more "
+               "than 20 times over"}));
 
 TEST(ReportFile, namesTheByteAfterTheLastPage) {
     const QByteArray bytes = threePageReport();

@@ -267,6 +267,31 @@ TEST_F(PreviewTest, savesAndOpensReportsAndKeepsItsPagesWhenAFileIsBad) {
     EXPECT_EQ(pdfPages(pathIn(folder, "log.pdf")), 3);
 }
 
+// Pages read from a file go before the next file is read, so two never take memory at once: a
+// file that then turns out damaged leaves no pages, and the page area says why. A file that is
+// no report at all is told at once and leaves the pages in view.
+TEST_F(PreviewTest, pagesReadFromAFileGoBeforeTheNextIsRead) {
+    TempFolder folder;
+    const QByteArray saved = reportBytes(log.repBTNLog.preparedPages());
+    folder.writeBytes("log.clxr", saved.toStdString());
+    folder.writeBytes("cut.clxr", saved.left(saved.size() - 1).toStdString());
+    folder.writeBytes("notes.clxr", "Notes, not a report");
+
+    preview.openReportFrom(pathIn(folder, "log.clxr"));
+    EXPECT_THROW(preview.openReportFrom(pathIn(folder, "notes.clxr")), ReportFileError);
+    EXPECT_EQ(preview.statusText(), "Page 1 of 3");
+
+    EXPECT_THROW(preview.openReportFrom(pathIn(folder, "cut.clxr")), ReportFileError);
+    EXPECT_EQ(preview.statusText(), "No pages");
+    EXPECT_TRUE(log.repBTNLog.preparedPages().isEmpty());
+    EXPECT_EQ(preview.pageView()->emptyText(),
+              "No report is open: " + pathIn(folder, "cut.clxr") + " could not be read");
+
+    preview.openReportFrom(pathIn(folder, "log.clxr"));
+    EXPECT_EQ(preview.statusText(), "Page 1 of 3");
+    EXPECT_TRUE(preview.pageView()->emptyText().isEmpty());
+}
+
 TEST_F(PreviewTest, printsTheChosenPagesAndCopies) {
     TempFolder folder;
     QPrinter printer;
