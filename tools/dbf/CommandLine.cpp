@@ -10,7 +10,11 @@ namespace clavix {
 namespace {
 
 std::string inQuotes(std::string_view word) {
-    return "\"" + escapedControls(word) + "\"";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on a literal + temporary.
+    std::string quoted(1, '"');
+    quoted += escapedControls(word);
+    quoted += '"';
+    return quoted;
 }
 
 int minutesOf(const std::string& text) {
@@ -48,12 +52,13 @@ std::string synopsis(const CommandRow& command) {
         const OptionRow& option = *findOption(word);
         const bool required = std::find(command.required.begin(), command.required.end(), word) !=
                               command.required.end();
-        std::string part(word);
+        std::string part(required ? "" : "[");
+        part += word;
         if (!option.valueName.empty()) {
-            part += " " + std::string(option.valueName);
+            part += ' ';
+            part += option.valueName;
         }
         if (!required) {
-            part.insert(0, "[");
             part += ']';
         }
         if (option.repeatable) {
@@ -62,10 +67,11 @@ std::string synopsis(const CommandRow& command) {
         if (text.size() - lineStart + 1 + part.size() > 79) {
             text += "\n";
             lineStart = text.size();
-            text += std::string(head.size(), ' ') + part;
+            text.append(head.size(), ' ');
         } else {
-            text += " " + part;
+            text += ' ';
         }
+        text += part;
     }
     return text;
 }
@@ -202,10 +208,14 @@ std::string usageText(const std::vector<CommandRow>& commands) {
         }
         std::string words(option.word);
         if (!option.valueName.empty()) {
-            words += " " + std::string(option.valueName);
+            words += ' ';
+            words += option.valueName;
         }
         words.resize(std::max<std::size_t>(words.size() + 2, 20), ' ');
-        text += "  " + words + std::string(option.help) + "\n";
+        text += "  ";
+        text += words;
+        text += option.help;
+        text += '\n';
     }
     text +=
         "\nExit status: 0 done, 1 failed (the error is the last line on standard error),\n"
