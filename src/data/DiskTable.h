@@ -9,6 +9,7 @@
 #include "Column.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
+#include "RecordDigests.h"
 #include "Value.h"
 #include "WorkingTableWriter.h"
 
@@ -87,6 +88,9 @@ public:
     // date) stops the copy with the rows before it appended; it becomes the current record,
     // and the error goes on.
     void copyRecords(std::uint32_t first, WorkingTableWriter& target);
+    // The digests of the records [first, end) as the file holds them now (see RecordDigests);
+    // those past the file's end are left out.
+    RecordDigests recordDigests(std::uint32_t first, std::uint32_t end) const;
     // The current record's position, counted from 0.
     std::uint32_t currentRecord() const { return current_; }
     // Makes a record current, by its position; past the last one the table is at its end.

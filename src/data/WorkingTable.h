@@ -11,6 +11,7 @@
 #include "Column.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
+#include "RecordDigests.h"
 #include "Value.h"
 
 namespace clavix {
@@ -49,10 +50,15 @@ public:
     // table that was copied: the rows here are not a copy of a file (none was copied, or rows
     // were appended or cleared since), or the source is another file (another file identity,
     // or a header that gives another layout), or its fields differ from this table's, or it
-    // holds fewer records than the rows here, or its last record reads differently and so
-    // does one of the earlier records sampled. Both tables must be open. beforeChange, when
-    // given, is called once just before the rows change, and not at all when they do not.
+    // holds fewer records than the rows here, or, when rows would change, the records kept
+    // no longer read as they were copied (written anew in place). That last check compares
+    // digests of blocks of records (RecordDigests): all of them while the rows kept number at
+    // most kCheckedRecordsPerCall; past that, the first and the last block and, in turn, a
+    // further share, so that a longer table is checked whole every few calls. Both tables
+    // must be open. beforeChange, when given, is called once just before the rows change, and
+    // not at all when they do not.
     NewRecords appendNewRecords(DiskTable& source, const std::function<void()>& beforeChange = {});
+    static constexpr std::size_t kCheckedRecordsPerCall = 32 * RecordDigests::kBlockRecords;
     // How many rows, counted from the first, the last change left as they were: those before
     // the new or replaced ones after an append, none after an open, close, clear or copy.
     std::size_t rowsKeptByLastChange() const { return rowsKept_; }
@@ -92,8 +98,7 @@ private:
     template <typename Change>
     void change(Change&& change);
     int requireField(std::string_view fieldName) const;
-    bool sourceRecordDiffers(DiskTable& source, std::size_t row) const;
-    bool sampledRecordDiffers(DiskTable& source, std::size_t before) const;
+    bool keptRecordsReadAsCopied(const DiskTable& source, std::size_t kept);
 
     std::string name_;
     std::vector<FieldDef> fieldDefs_;
@@ -108,6 +113,9 @@ private:
     std::size_t rowsKept_ = 0;
     // The file the rows were copied from, while they are a copy of it.
     std::optional<DbfFileMark> copiedFrom_;
+    RecordDigests copiedDigests_;
+    // The block of records the next check past the first and the last starts at.
+    std::size_t nextCheckedBlock_ = 1;
     std::shared_ptr<ChangeListeners> listeners_ = std::make_shared<ChangeListeners>();
 };
 
