@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "DbError.h"
-#include "DiskTable.h"
 #include "TextRules.h"
 
 namespace clavix {
@@ -115,7 +115,7 @@ void WorkingTable::Clear() {
     });
 }
 
-void WorkingTable::Assign(DiskTable& source) {
+void WorkingTable::Assign(RecordSource& source) {
     change([this, &source] {
         rowsKept_ = 0;
         const bool wasOpen = active_;
@@ -143,6 +143,20 @@ void WorkingTable::Assign(DiskTable& source) {
     });
 }
 
+void WorkingTable::replaceWith(WorkingTable&& other) {
+    change([this, &other] {
+        fieldDefs_ = std::move(other.fieldDefs_);
+        columns_ = std::move(other.columns_);
+        rowCount_ = std::exchange(other.rowCount_, 0);
+        copiedFrom_ = std::exchange(other.copiedFrom_, std::nullopt);
+        copiedDigests_ = std::exchange(other.copiedDigests_, RecordDigests());
+        active_ = std::exchange(other.active_, false);
+        other.columns_.clear();
+        rowsKept_ = 0;
+        First();
+    });
+}
+
 void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     if (!active_) {
         throw DbError("Cannot perform this operation on a closed dataset");
@@ -163,7 +177,7 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     });
 }
 
-WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
+WorkingTable::NewRecords WorkingTable::appendNewRecords(RecordSource& source,
                                                         const std::function<void()>& beforeChange) {
     if (!active_ || !source.isActive()) {
         throw DbError("Cannot perform this operation on a closed dataset");
@@ -224,7 +238,7 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
     return changed ? NewRecords::Appended : NewRecords::None;
 }
 
-bool WorkingTable::keptRecordsReadAsCopied(const DiskTable& source, std::size_t kept) {
+bool WorkingTable::keptRecordsReadAsCopied(const RecordSource& source, std::size_t kept) {
     constexpr std::size_t kBlock = RecordDigests::kBlockRecords;
     const std::size_t blocks = (kept + kBlock - 1) / kBlock;
     if (blocks > copiedDigests_.blockCount()) {
@@ -320,6 +334,14 @@ bool keysEqual(const Value& a, const Value& b) {
         return asNumber(a) == asNumber(b);
     }
     return a == b;
+}
+
+Value WorkingTable::lookUp(int matchedField, const Value& key, int resultField) const {
+    const auto row = locate(matchedField, key);
+    if (!row || resultField < 0 || resultField >= fieldCount()) {
+        return {};
+    }
+    return columns_[resultField].value(*row);
 }
 
 std::optional<std::size_t> WorkingTable::locate(int fieldIndex, const Value& key) const {
