@@ -1,7 +1,7 @@
-// Following a session the POS is writing: one round of follow mode, which reads the records
-// appended to the file since the last round and shows them, with a filter and a grouping
-// applied; in the engine, grouped by each column in turn and not grouped, and in the viewer's
-// window with its repaint.
+// Following a session the POS is writing: one round of follow mode, which checks the records
+// already read, reads the records appended to the file since the last round and shows them,
+// with a filter and a grouping applied; in the engine, grouped by each column in turn and not
+// grouped, and in the viewer's window with its repaint.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
@@ -56,6 +56,21 @@ void BM_FollowAppend1000(benchmark::State& state) {
             : std::string("not grouped"));
 }
 
+// A round that brings one record: most of its time is the check that the records already
+// shown still read as they were copied. range(0) rows: up to 131,072 every block is checked,
+// beyond that a bounded share.
+void BM_FollowAppendOne(benchmark::State& state) {
+    GrowingSession session(static_cast<std::size_t>(state.range(0)));
+    std::uint64_t seed = 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.append(seed++, 1);
+        state.ResumeTiming();
+        const auto outcome = session.tables().appendNewSessionRecords("BTN00001.DBF");
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
 void followVariants(benchmark::internal::Benchmark* bench) {
     for (int column = -1; column < static_cast<int>(clavix::gridColumns.size()); ++column) {
         bench->Args({1'000'000, column});
@@ -93,7 +108,7 @@ void BM_FollowRoundInViewer(benchmark::State& state) {
             state.PauseTiming();
             session.append(seed++, 10);
             state.ResumeTiming();
-            frmMain.followSessionGrowth();
+            frmMain.session().followRound();
             frmMain.repaint();
         }
         if (!frmMain.isFollowing()) {
@@ -106,6 +121,11 @@ void BM_FollowRoundInViewer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FollowAppend1000)->Apply(followVariants);
+BENCHMARK(BM_FollowAppendOne)
+    ->Arg(131'072)
+    ->Arg(1'000'000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowRoundInViewer)
     ->Args({1'000'000, -1})
     ->Args({1'000'000, clavix::kPosMode})

@@ -47,7 +47,7 @@ LogReport& printedSession(std::size_t rows) {
         tables.vtblPrint.Open();
         clavix::appendVisibleDataRows(engine, tables.vtblPrint);
         report = std::make_unique<LogReport>(tables.vtblPrint);
-        report->FindObject(u"memoFilter")->text = engine.filterDescription();
+        report->setFilterLine(engine.filterDescription());
     }
     return *report;
 }

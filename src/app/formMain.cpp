@@ -180,8 +180,6 @@ void TfrmMain::wireEvents() {
 
     connect(chkFollow_, &QCheckBox::toggled, this,
             [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
-    connect(session_, &LogSession::mayHaveGrown, this,
-            [this] { runHandler([this] { followSessionGrowth(); }); });
 
     connect(chkActivity_, &QCheckBox::toggled, this,
             [this](bool checked) { runHandler([&] { showActivity(checked); }); });
@@ -266,14 +264,16 @@ void TfrmMain::wireSession() {
     connect(session_, &LogSession::loaded, this, &TfrmMain::showLoaded);
     connect(session_, &LogSession::rowsAboutToChangeInPlace, this, &TfrmMain::takePlace);
     connect(session_, &LogSession::rowsChangedInPlace, this, &TfrmMain::restorePlace);
-    connect(session_, &LogSession::followStopped, chkFollow_,
-            [this] { chkFollow_->setChecked(false); });
+    connect(session_, &LogSession::followStopped, this, [this](const QString& message) {
+        chkFollow_->setChecked(false);
+        showErrorBox(message);
+    });
 }
 
 void TfrmMain::FormShow() {
     lblLocation_->hide();
     comboLocations_->hide();
-    session_->start();
+    session_->selection().start();
 }
 
 void TfrmMain::showLocations() {
@@ -286,7 +286,7 @@ void TfrmMain::showLocations() {
 }
 
 void TfrmMain::comboLocationsSelect() {
-    session_->selectLocation(storedFolder(comboLocations_->value()));
+    session_->selection().selectLocation(storedFolder(comboLocations_->value()));
 }
 
 void TfrmMain::comboLocationsExit() {
@@ -314,7 +314,7 @@ void TfrmMain::comboLogFilesExit() {
 }
 
 void TfrmMain::LoadSession() {
-    session_->loadSession(comboLogFiles_->value().toStdString());
+    session_->selection().loadSession(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::reloadSession() {
@@ -328,10 +328,6 @@ void TfrmMain::showLoaded() {
 
 void TfrmMain::showRecordCount() {
     spRecCount_->setText(tr("%1 records").arg(session_->selection().recordCount()));
-}
-
-void TfrmMain::followSessionGrowth() {
-    session_->followRound();
 }
 
 void TfrmMain::takePlace() {
@@ -354,15 +350,10 @@ void TfrmMain::restorePlace(bool followEnd) {
 }
 
 void TfrmMain::RzBitBtn1Click() {
-    repBTNLog_.FindObject(u"memoFilter")->text = session_->preparePrint();
     // A store's data folder has no location name: its folder's name stands in.
-    repBTNLog_.setSubject(
-        {comboLocations_->isHidden() ? QDir::current().dirName() : comboLocations_->text(),
-         comboLogFiles_->text()});
-    const LogGridEngine& view = session_->engine();
-    repBTNLog_.setNothingToPrint(nothingToPrintReason(session_->tables().vtblBTN.RecordCount(),
-                                                      view.passingRecordCount(),
-                                                      session_->tables().vtblPrint.RecordCount()));
+    session_->prepareReport(repBTNLog_, {comboLocations_->isHidden() ? QDir::current().dirName()
+                                                                     : comboLocations_->text(),
+                                         comboLogFiles_->text()});
     ShowReport(repBTNLog_, this);
 }
 

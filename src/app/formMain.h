@@ -49,10 +49,6 @@ public:
     // F5 and the grid's "Reload": loads the chosen session although it is the table already
     // open. The user's place in the grid stays when that session is the one in view.
     void reloadSession();
-    // Follow mode's round: shows the rows the POS has added to the session in view since
-    // the last round, keeping the user's place, or following the end when the focused row
-    // was the last one. Does nothing unless following.
-    void followSessionGrowth();
     // Whether follow mode is watching the session in view: "Follow new rows" is ticked and
     // that session is the newest of the selector.
     bool isFollowing() const { return session_->isFollowing(); }

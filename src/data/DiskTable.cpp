@@ -11,7 +11,6 @@
 #include "FileAccess.h"
 #include "HostPath.h"
 #include "TextRules.h"
-#include "WorkingTable.h"
 
 namespace clavix {
 
@@ -251,12 +250,8 @@ Value DiskTable::evaluateLookup(const BoundField& field, const char* record) con
         return {};
     }
     const Value key = readField(bound_[field.keyPosition], record);
-    const auto row = lookup.table->locate(lookup.table->fieldIndex(lookup.matchedField), key);
-    if (!row) {
-        return {};
-    }
-    const Value result =
-        lookup.table->column(lookup.table->fieldIndex(lookup.resultField)).value(*row);
+    const Value result = lookup.table->lookUp(lookup.table->fieldIndex(lookup.matchedField), key,
+                                              lookup.table->fieldIndex(lookup.resultField));
     return result.isNull() ? Value() : Value::text(cutToSize(result.AsString(), field.def.size));
 }
 

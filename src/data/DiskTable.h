@@ -10,19 +10,21 @@
 #include "DbError.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
+#include "LookupTable.h"
+#include "RecordDigests.h"
+#include "RecordSource.h"
 #include "Value.h"
 #include "WorkingTableWriter.h"
 
 namespace clavix {
 
 class DataFolder;
-class WorkingTable;
 
-// A lookup field: its value is the result field of the first row of a working table whose
-// matched field equals the record's key field.
+// A lookup field: its value is the result field of the first row of a table (a working table)
+// whose matched field equals the record's key field.
 struct Lookup {
     std::string keyField;
-    WorkingTable* table = nullptr;
+    LookupTable* table = nullptr;
     std::string matchedField;
     std::string resultField;
 };
@@ -44,11 +46,11 @@ struct CopyThreading {
 
 // A table read, never written, from one DBF file in a data folder, with its declared fields
 // bound by name. Opened read-only and shared, without any lock.
-class DiskTable {
+class DiskTable : public RecordSource {
 public:
     DiskTable(std::string componentName, DataFolder& folder, std::string tableName,
               std::vector<DeclaredField> fields, bool turboRead);
-    ~DiskTable();
+    ~DiskTable() override;
     DiskTable(const DiskTable&) = delete;
     DiskTable& operator=(const DiskTable&) = delete;
 
@@ -65,33 +67,37 @@ public:
     // check for reserved space at the end of the file starts after them.
     void openAfterRecords(std::uint32_t records);
     void Close();
-    bool isActive() const { return file_.has_value(); }
+    bool isActive() const override { return file_.has_value(); }
     bool IsEmpty() const;
     // The records of the file as it stood when opened; 0 while closed.
-    std::uint32_t recordCount() const { return file_ ? file_->recordCount() : 0; }
+    std::uint32_t recordCount() const override { return file_ ? file_->recordCount() : 0; }
     // The open file's identity and layout; nothing while closed.
-    std::optional<DbfFileMark> fileMark() const;
+    std::optional<DbfFileMark> fileMark() const override;
     void First();
     void Next();
-    bool Eof() const;
+    bool Eof() const override;
     // The current record's value of a declared field; AsString() of it gives its text.
-    Value Fields(int position) const;
+    Value Fields(int position) const override;
     Value FieldByName(std::string_view fieldName) const;
 
     // The declared fields as definitions (text sizes narrowed to the file's while open);
     // lookup fields are text fields of their size.
-    std::vector<FieldDef> fieldDefs() const;
+    std::vector<FieldDef> fieldDefs() const override;
 
     void setCopyThreading(CopyThreading threading) { copyThreading_ = threading; }
+    CopyThreading copyThreading() const { return copyThreading_; }
     // Appends the records from `first` to the last to a working table's columns, its lookups
     // resolved, and leaves the table at its end. A record that cannot be read (an invalid
     // date) stops the copy with the rows before it appended; it becomes the current record,
     // and the error goes on.
-    void copyRecords(std::uint32_t first, WorkingTableWriter& target);
+    void copyRecords(std::uint32_t first, WorkingTableWriter& target) override;
+    // The digests of the records [first, end) as the file holds them now (see RecordDigests);
+    // those past the file's end are left out.
+    RecordDigests recordDigests(std::uint32_t first, std::uint32_t end) const override;
     // The current record's position, counted from 0.
-    std::uint32_t currentRecord() const { return current_; }
+    std::uint32_t currentRecord() const override { return current_; }
     // Makes a record current, by its position; past the last one the table is at its end.
-    void moveTo(std::uint32_t record);
+    void moveTo(std::uint32_t record) override;
 
 private:
     class RecordParser;

@@ -3,19 +3,17 @@
 // of records on several threads into columns of their own and appends them in record order.
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "DiskTable.h"
 #include "FieldReader.h"
+#include "ParallelParts.h"
 
 namespace clavix {
 
@@ -112,13 +110,6 @@ std::optional<double> floatOf(std::string_view bytes) {
     return readFloat(bytes);
 }
 
-// One block's rows as parsed apart, waiting for their turn to be appended.
-struct ParsedBlock {
-    std::vector<Column> columns;
-    std::uint32_t end = 0;  // the record the parse stopped at: the block's end unless cut short
-    std::exception_ptr error;
-};
-
 }  // namespace
 
 // Reads records of an open table into columns of its declared fields. The plan is fixed for a
@@ -162,16 +153,27 @@ public:
     // record being parsed: after a failure the failing one, whose values are in none of the
     // columns; after a return, where the records ended (before `end` if the file shrank).
     void parse(const std::vector<Column*>& columns, std::uint32_t first, std::uint32_t end,
-               std::uint32_t& next) const;
+               std::uint32_t& next, RecordDigests& digests) const;
 
     // As parse, the blocks of records parsed on `threads` threads; the rows and texts are
     // appended in record order, so the columns end as parse would leave them. A failure stops
     // the copy at the first failing record, wherever its block is.
     void parseInParallel(const std::vector<Column*>& columns, std::uint32_t first,
-                         std::uint32_t end, std::uint32_t& next, unsigned threads,
-                         std::uint32_t blockRecords) const;
+                         std::uint32_t end, std::uint32_t& next, RecordDigests& digests,
+                         unsigned threads, std::uint32_t blockRecords) const;
 
 private:
+    // One block's rows as parsed apart, waiting for their turn to be appended; the rows
+    // before a failing record, and its error.
+    struct ParsedBlock {
+        std::vector<Column> columns;
+        std::uint32_t end = 0;  // the record the parse stopped at: the block's end unless cut short
+        RecordDigests digests;
+        std::exception_ptr error;
+    };
+
+    ParsedBlock parseBlock(const std::vector<Column*>& columns, std::uint32_t from,
+                           std::uint32_t to) const;
     std::uint32_t lookupCode(FieldTarget& target, const BoundField& field, const char* record,
                              const std::optional<std::int16_t>* keyReadBefore) const;
 
@@ -209,7 +211,8 @@ std::uint32_t DiskTable::RecordParser::lookupCode(
 }
 
 void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::uint32_t first,
-                                    std::uint32_t end, std::uint32_t& next) const {
+                                    std::uint32_t end, std::uint32_t& next,
+                                    RecordDigests& digests) const {
     const std::size_t recordLength = table_.file_->recordLength();
     std::vector<FieldTarget> targets(plans_.size());
     for (std::size_t i = 0; i < plans_.size(); ++i) {
@@ -290,121 +293,78 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
                         break;
                 }
             }
+            digests.add(next, RecordDigests::ofRecord({record, recordLength}, next));
         }
     }
 }
 
 void DiskTable::RecordParser::parseInParallel(const std::vector<Column*>& columns,
                                               std::uint32_t first, std::uint32_t end,
-                                              std::uint32_t& next, unsigned threads,
-                                              std::uint32_t blockRecords) const {
+                                              std::uint32_t& next, RecordDigests& digests,
+                                              unsigned threads, std::uint32_t blockRecords) const {
     const std::uint64_t records = end - first;
     const std::uint64_t blockCount = (records + blockRecords - 1) / blockRecords;
     const auto blockStart = [&](std::uint64_t block) {
         return static_cast<std::uint32_t>(first + std::min(records, block * blockRecords));
     };
     const std::size_t rowsBefore = columns.empty() ? 0 : columns.front()->rowCount();
-
-    std::mutex mutex;
-    std::condition_variable progress;
-    std::uint64_t claimed = 0;
-    std::uint64_t appended = 0;
-    bool appending = false;
-    bool stopped = false;
-    std::exception_ptr failure;
-    std::vector<std::optional<ParsedBlock>> parsed(blockCount);
+    bool ended = false;
     next = first;
-
-    const auto parseBlock = [&](std::uint64_t index) {
-        ParsedBlock block;
-        const std::uint32_t from = blockStart(index);
-        block.end = from;
-        try {
-            block.columns.reserve(columns.size());
-            std::vector<Column*> own;
-            own.reserve(columns.size());
-            for (const Column* column : columns) {
-                // Exactly the block's rows: a column left to double as it grows holds up to
-                // twice that while the block waits for its turn.
-                Column& blockColumn = block.columns.emplace_back(column->def());
-                blockColumn.reserve(blockStart(index + 1) - from);
-                own.push_back(&blockColumn);
+    runInOrder(
+        blockCount, {threads, kBlocksAheadPerThread * threads},
+        [&](std::size_t index) {
+            return parseBlock(columns, blockStart(index), blockStart(index + 1));
+        },
+        [&](std::size_t index, ParsedBlock block) {
+            // After a block cut short (the file shrank) the records have ended.
+            if (ended) {
+                return;
             }
             try {
-                parse(own, from, blockStart(index + 1), block.end);
-            } catch (...) {
-                keepRows(own, block.end - from);
-                throw;
-            }
-        } catch (...) {
-            block.error = std::current_exception();
-        }
-        return block;
-    };
-    // The one thread that finds the oldest block waiting appends it, and those after it that
-    // are ready; the others go on parsing meanwhile.
-    const auto appendInOrder = [&](std::unique_lock<std::mutex>& lock) {
-        while (!appending && !stopped && appended < blockCount && parsed[appended]) {
-            std::optional<ParsedBlock> block = std::exchange(parsed[appended], std::nullopt);
-            appending = true;
-            lock.unlock();
-            std::exception_ptr error = block->error;
-            std::uint32_t blockEnd = block->end;
-            try {
-                if (block->columns.size() == columns.size()) {
+                // A block that failed before its columns were made brings no rows.
+                if (block.columns.size() == columns.size()) {
                     for (std::size_t i = 0; i < columns.size(); ++i) {
-                        columns[i]->appendRows(block->columns[i]);
+                        columns[i]->appendRows(block.columns[i]);
                     }
                 }
             } catch (...) {
                 keepRows(columns, rowsBefore + (next - first));
-                error = std::current_exception();
-                blockEnd = blockStart(appended);
+                throw;
             }
-            block.reset();
-            lock.lock();
-            appending = false;
-            next = blockEnd;
-            ++appended;
-            if (error || blockEnd < blockStart(appended)) {
-                stopped = true;
-                failure = error;
+            digests.add(block.digests);
+            next = block.end;
+            if (block.error) {
+                std::rethrow_exception(block.error);
             }
-            progress.notify_all();
-        }
-    };
-    const std::uint64_t ahead = kBlocksAheadPerThread * threads;
-    const auto work = [&] {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            progress.wait(lock, [&] {
-                return stopped || claimed >= blockCount || claimed < appended + ahead;
-            });
-            if (stopped || claimed >= blockCount) {
-                return;
-            }
-            const std::uint64_t index = claimed++;
-            lock.unlock();
-            ParsedBlock block = parseBlock(index);
-            lock.lock();
-            parsed[index] = std::move(block);
-            appendInOrder(lock);
-        }
-    };
+            ended = block.end < blockStart(index + 1);
+        });
+}
 
-    std::vector<std::jthread> helpers;
+DiskTable::RecordParser::ParsedBlock DiskTable::RecordParser::parseBlock(
+    const std::vector<Column*>& columns, std::uint32_t from, std::uint32_t to) const {
+    ParsedBlock block;
+    block.end = from;
     try {
-        for (unsigned t = 1; t < threads; ++t) {
-            helpers.emplace_back(work);
+        block.columns.reserve(columns.size());
+        std::vector<Column*> own;
+        own.reserve(columns.size());
+        for (const Column* column : columns) {
+            // Exactly the block's rows: a column left to double as it grows holds up to
+            // twice that while the block waits for its turn.
+            Column& blockColumn = block.columns.emplace_back(column->def());
+            blockColumn.reserve(to - from);
+            own.push_back(&blockColumn);
         }
-    } catch (const std::system_error&) {
-        // The threads that did start, this one among them, share the blocks.
+        try {
+            parse(own, from, to, block.end, block.digests);
+        } catch (...) {
+            keepRows(own, block.end - from);
+            throw;
+        }
+    } catch (...) {
+        block.error = std::current_exception();
     }
-    work();
-    helpers.clear();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    return block;
 }
 
 unsigned DiskTable::copyThreadsFor(const std::vector<Column*>& columns,
@@ -460,9 +420,10 @@ void DiskTable::copyRecords(std::uint32_t first, WorkingTableWriter& target) {
             const std::uint64_t perThread = (std::uint64_t{records} + blocks - 1) / blocks;
             const auto blockRecords = static_cast<std::uint32_t>(std::max<std::uint64_t>(
                 copyThreading_.minBlockRecords, std::min(kMaxBlockRecords, perThread)));
-            parser.parseInParallel(columns, first, total, next, threads, blockRecords);
+            parser.parseInParallel(columns, first, total, next, target.digests(), threads,
+                                   blockRecords);
         } else {
-            parser.parse(columns, first, total, next);
+            parser.parse(columns, first, total, next, target.digests());
         }
     } catch (...) {
         target.keepRows(rowsBefore + (next - first));
@@ -472,6 +433,28 @@ void DiskTable::copyRecords(std::uint32_t first, WorkingTableWriter& target) {
     target.keepRows(rowsBefore + (next - first));
     current_ = total;
     eof_ = true;
+}
+
+RecordDigests DiskTable::recordDigests(std::uint32_t first, std::uint32_t end) const {
+    RecordDigests digests;
+    if (!file_) {
+        return digests;
+    }
+    const std::size_t recordLength = file_->recordLength();
+    const auto perRead =
+        static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadBytes / recordLength));
+    std::vector<char> block;
+    for (std::uint32_t next = first; next < end;) {
+        const std::uint32_t got = file_->readRecords(next, std::min(perRead, end - next), block);
+        if (got == 0) {
+            break;
+        }
+        for (std::uint32_t r = 0; r < got; ++r, ++next) {
+            digests.add(next, RecordDigests::ofRecord(
+                                  {block.data() + r * recordLength, recordLength}, next));
+        }
+    }
+    return digests;
 }
 
 }  // namespace clavix

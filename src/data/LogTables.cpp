@@ -17,27 +17,7 @@ std::vector<DeclaredField> fields(const std::vector<FieldDef>& defs) {
     return declared;
 }
 
-std::vector<DeclaredField> sessionLogFields(WorkingTable& employees, WorkingTable& posModes) {
-    // The ten stored fields, then the two names the lookups resolve.
-    const std::vector<FieldDef> defs = sessionLogFieldDefs();
-    std::vector<DeclaredField> declared = fields({defs.begin(), defs.begin() + 10});
-    declared.push_back(
-        DeclaredField{defs[10], Lookup{"BTN_EMP", &employees, "EMP_NO", "EMP_NAME"}});
-    declared.push_back(
-        DeclaredField{defs[11], Lookup{"BTN_TYPE", &posModes, "POS_TYPE", "TYPE_NAME"}});
-    return declared;
-}
-
 }  // namespace
-
-std::vector<FieldDef> sessionLogFieldDefs() {
-    std::vector<FieldDef> defs;
-    defs.reserve(sessionLogSchema.size());
-    for (const SessionLogField& field : sessionLogSchema) {
-        defs.push_back({std::string(field.name), field.kind, field.size});
-    }
-    return defs;
-}
 
 std::vector<std::string> printTableFields() {
     std::vector<std::string> names;
@@ -88,10 +68,22 @@ void LogTables::copyEmployees() {
 
 void LogTables::copySession(const std::string& tableName) {
     tblBTN.setTableName(tableName);
-    const ClosesOnExit closer(tblBTN);
-    tblBTN.Open();
-    vtblBTN.Open();
-    vtblBTN.Assign(tblBTN);
+    SessionLogRead read =
+        readSessionLog(dbTovan.DataPath(), tableName, vtblEMP, vtblPOSType, tblBTN.copyThreading());
+    if (read.table) {
+        try {
+            vtblBTN.replaceWith(std::move(*read.table));
+        } catch (...) {
+            // A listener failed on the rows a failed copy left: the copy's error is the one
+            // to report, and every listener was told.
+            if (!read.error) {
+                throw;
+            }
+        }
+    }
+    if (read.error) {
+        std::rethrow_exception(read.error);
+    }
 }
 
 WorkingTable::NewRecords LogTables::appendNewSessionRecords(

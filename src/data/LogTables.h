@@ -6,13 +6,11 @@
 
 #include "DataFolder.h"
 #include "DiskTable.h"
+#include "SessionLogRead.h"
 #include "WorkingTable.h"
 
 namespace clavix {
 
-// The twelve fields of a loaded session log (vtblBTN), lookups resolved to texts; also the
-// print table's field definitions (SessionLogSchema.h).
-std::vector<FieldDef> sessionLogFieldDefs();
 // The names of the print table's fields, in its field order.
 std::vector<std::string> printTableFields();
 
@@ -41,8 +39,9 @@ public:
     // Copies the employee table into vtblEMP and appends the two fixed employees; tblEmp is
     // closed again, also on failure.
     void copyEmployees();
-    // Names tblBTN after the session file and copies it into vtblBTN, resolving employee and
-    // POS mode names; tblBTN is closed again, also on failure.
+    // Names tblBTN after the session file and reads it (readSessionLog) into vtblBTN,
+    // resolving employee and POS mode names. A file that cannot be opened leaves vtblBTN as it
+    // was; a copy that fails leaves the rows before the failing record.
     void copySession(const std::string& tableName);
     // Appends to vtblBTN what the session file copied from tableName has gained since (see
     // WorkingTable::appendNewRecords, beforeChange too), reading only the new records and the

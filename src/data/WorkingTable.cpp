@@ -1,9 +1,10 @@
 #include "WorkingTable.h"
 
+#include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "DbError.h"
-#include "DiskTable.h"
 #include "TextRules.h"
 
 namespace clavix {
@@ -47,6 +48,7 @@ void WorkingTable::createFields() {
     columns_.clear();
     rowCount_ = 0;
     copiedFrom_.reset();
+    copiedDigests_.clear();
     if (declaredFields_.empty()) {
         for (const auto& def : fieldDefs_) {
             columns_.emplace_back(def);
@@ -82,6 +84,7 @@ void WorkingTable::discardFields() {
     columns_.clear();
     rowCount_ = 0;
     copiedFrom_.reset();
+    copiedDigests_.clear();
 }
 
 void WorkingTable::Close() {
@@ -107,11 +110,12 @@ void WorkingTable::Clear() {
         rowCount_ = 0;
         rowsKept_ = 0;
         copiedFrom_.reset();
+        copiedDigests_.clear();
         First();
     });
 }
 
-void WorkingTable::Assign(DiskTable& source) {
+void WorkingTable::Assign(RecordSource& source) {
     change([this, &source] {
         rowsKept_ = 0;
         const bool wasOpen = active_;
@@ -121,7 +125,7 @@ void WorkingTable::Assign(DiskTable& source) {
         if (source.isActive()) {
             Open();
             copiedFrom_ = source.fileMark();
-            WorkingTableWriter writer(columns_, rowCount_);
+            WorkingTableWriter writer(columns_, rowCount_, copiedDigests_);
             try {
                 source.copyRecords(0, writer);
             } catch (...) {
@@ -139,6 +143,20 @@ void WorkingTable::Assign(DiskTable& source) {
     });
 }
 
+void WorkingTable::replaceWith(WorkingTable&& other) {
+    change([this, &other] {
+        fieldDefs_ = std::move(other.fieldDefs_);
+        columns_ = std::move(other.columns_);
+        rowCount_ = std::exchange(other.rowCount_, 0);
+        copiedFrom_ = std::exchange(other.copiedFrom_, std::nullopt);
+        copiedDigests_ = std::exchange(other.copiedDigests_, RecordDigests());
+        active_ = std::exchange(other.active_, false);
+        other.columns_.clear();
+        rowsKept_ = 0;
+        First();
+    });
+}
+
 void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     if (!active_) {
         throw DbError("Cannot perform this operation on a closed dataset");
@@ -153,12 +171,13 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
         }
         ++rowCount_;
         copiedFrom_.reset();
+        copiedDigests_.clear();
         current_ = rowCount_ - 1;
         eof_ = false;
     });
 }
 
-WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
+WorkingTable::NewRecords WorkingTable::appendNewRecords(RecordSource& source,
                                                         const std::function<void()>& beforeChange) {
     if (!active_ || !source.isActive()) {
         throw DbError("Cannot perform this operation on a closed dataset");
@@ -178,14 +197,14 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
         for (std::size_t i = 0; i < columns_.size() && !lastRowChanged; ++i) {
             lastRowChanged = !(source.Fields(static_cast<int>(i)) == columns_[i].value(last));
         }
-        // A writer rewrites only the record it is filling; a file written anew in place
-        // differs further up too.
-        if (lastRowChanged && sampledRecordDiffers(source, last)) {
-            return NewRecords::NotAnAppend;
-        }
     }
     if (!lastRowChanged && available == rowCount_) {
         return NewRecords::None;
+    }
+    // A writer rewrites only the record it is filling; a file written anew in place differs
+    // further up, and new rows beside the old ones would show two files at once.
+    if (!keptRecordsReadAsCopied(source, lastRowChanged ? rowCount_ - 1 : rowCount_)) {
+        return NewRecords::NotAnAppend;
     }
     if (beforeChange) {
         beforeChange();
@@ -194,6 +213,7 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
     bool changed = false;
     change([&] {
         if (lastRowChanged) {
+            copiedDigests_.removeLast();
             --rowCount_;
             for (auto& column : columns_) {
                 column.truncate(rowCount_);
@@ -201,7 +221,7 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
             rowsKept_ = std::min(rowsKept_, rowCount_);
             current_ = std::min(current_, rowCount_ == 0 ? 0 : rowCount_ - 1);
         }
-        WorkingTableWriter writer(columns_, rowCount_);
+        WorkingTableWriter writer(columns_, rowCount_, copiedDigests_);
         try {
             source.copyRecords(static_cast<std::uint32_t>(rowCount_), writer);
         } catch (const DbError&) {
@@ -218,36 +238,42 @@ WorkingTable::NewRecords WorkingTable::appendNewRecords(DiskTable& source,
     return changed ? NewRecords::Appended : NewRecords::None;
 }
 
-bool WorkingTable::sourceRecordDiffers(DiskTable& source, std::size_t row) const {
-    try {
-        source.moveTo(static_cast<std::uint32_t>(row));
-        if (source.Eof()) {
-            return true;
-        }
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (!(source.Fields(static_cast<int>(i)) == columns_[i].value(row))) {
-                return true;
+bool WorkingTable::keptRecordsReadAsCopied(const RecordSource& source, std::size_t kept) {
+    constexpr std::size_t kBlock = RecordDigests::kBlockRecords;
+    const std::size_t blocks = (kept + kBlock - 1) / kBlock;
+    if (blocks > copiedDigests_.blockCount()) {
+        return false;
+    }
+    const auto readsAsCopied = [&](std::size_t block) {
+        const std::size_t first = block * kBlock;
+        const std::size_t end = std::min(kept, first + kBlock);
+        const RecordDigests now = source.recordDigests(static_cast<std::uint32_t>(first),
+                                                       static_cast<std::uint32_t>(end));
+        return now.blockCount() == block + 1 &&
+               now.block(block) == copiedDigests_.blockBelow(block, end);
+    };
+    constexpr std::size_t kBlocksPerCall = kCheckedRecordsPerCall / kBlock;
+    if (blocks <= kBlocksPerCall) {
+        for (std::size_t block = 0; block < blocks; ++block) {
+            if (!readsAsCopied(block)) {
+                return false;
             }
         }
-    } catch (const DbError&) {
-        // A date that no longer reads was not the date copied.
         return true;
     }
-    return false;
-}
-
-bool WorkingTable::sampledRecordDiffers(DiskTable& source, std::size_t before) const {
-    constexpr std::size_t kSamples = 8;
-    // The first row and rows spread evenly up to the given one: a few reads whatever the size.
-    std::optional<std::size_t> previous;
-    for (std::size_t sample = 0; sample < kSamples; ++sample) {
-        const std::size_t row = before * sample / kSamples;
-        if (row < before && row != previous && sourceRecordDiffers(source, row)) {
-            return true;
-        }
-        previous = row;
+    // Where writers touch a file written anew first, then a share of the rest in turn.
+    if (!readsAsCopied(0) || !readsAsCopied(blocks - 1)) {
+        return false;
     }
-    return false;
+    const std::size_t middle = blocks - 2;
+    for (std::size_t i = 0; i + 2 < kBlocksPerCall; ++i) {
+        nextCheckedBlock_ = 1 + (nextCheckedBlock_ - 1) % middle;
+        if (!readsAsCopied(nextCheckedBlock_)) {
+            return false;
+        }
+        ++nextCheckedBlock_;
+    }
+    return true;
 }
 
 void WorkingTable::First() {
@@ -308,6 +334,14 @@ bool keysEqual(const Value& a, const Value& b) {
         return asNumber(a) == asNumber(b);
     }
     return a == b;
+}
+
+Value WorkingTable::lookUp(int matchedField, const Value& key, int resultField) const {
+    const auto row = locate(matchedField, key);
+    if (!row || resultField < 0 || resultField >= fieldCount()) {
+        return {};
+    }
+    return columns_[resultField].value(*row);
 }
 
 std::optional<std::size_t> WorkingTable::locate(int fieldIndex, const Value& key) const {

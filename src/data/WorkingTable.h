@@ -11,15 +11,17 @@
 #include "Column.h"
 #include "DbfFile.h"
 #include "FieldDef.h"
+#include "LookupTable.h"
+#include "RecordDigests.h"
+#include "RecordSource.h"
 #include "Value.h"
 
 namespace clavix {
 
-class DiskTable;
-
 // An in-memory table of named, typed fields and ordered rows, stored column by column.
-// It is filled by copying a disk table (Assign) or by appending, and never written to disk.
-class WorkingTable {
+// It is filled by copying a table file's records (Assign, from a disk table) or by
+// appending, and never written to disk. A disk table's lookups look names up in it.
+class WorkingTable : public LookupTable {
 public:
     // fieldDefs: the field definitions. declaredFields: the names of the fields that Open
     // creates, in order; when empty, Open makes one field per definition.
@@ -28,14 +30,18 @@ public:
     WorkingTable(const WorkingTable&) = delete;
     WorkingTable& operator=(const WorkingTable&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const override { return name_; }
     const std::vector<FieldDef>& fieldDefs() const { return fieldDefs_; }
 
-    void Open();
+    void Open() override;
     void Close();
-    bool isActive() const { return active_; }
+    bool isActive() const override { return active_; }
     void Clear();
-    void Assign(DiskTable& source);
+    void Assign(RecordSource& source);
+    // Takes the fields, rows and copied file of another table as one change, as a copy
+    // would have made them here; the name stays, and the table is open afterwards when
+    // the other was. The other table is left closed and empty.
+    void replaceWith(WorkingTable&& other);
     // Values in field order; fields beyond the last value get no value. Texts are cut to the
     // field's size.
     void AppendRecord(const std::vector<Value>& values);
@@ -49,10 +55,16 @@ public:
     // table that was copied: the rows here are not a copy of a file (none was copied, or rows
     // were appended or cleared since), or the source is another file (another file identity,
     // or a header that gives another layout), or its fields differ from this table's, or it
-    // holds fewer records than the rows here, or its last record reads differently and so
-    // does one of the earlier records sampled. Both tables must be open. beforeChange, when
-    // given, is called once just before the rows change, and not at all when they do not.
-    NewRecords appendNewRecords(DiskTable& source, const std::function<void()>& beforeChange = {});
+    // holds fewer records than the rows here, or, when rows would change, the records kept
+    // no longer read as they were copied (written anew in place). That last check compares
+    // digests of blocks of records (RecordDigests): all of them while the rows kept number at
+    // most kCheckedRecordsPerCall; past that, the first and the last block and, in turn, a
+    // further share, so that a longer table is checked whole every few calls. Both tables
+    // must be open. beforeChange, when given, is called once just before the rows change, and
+    // not at all when they do not.
+    NewRecords appendNewRecords(RecordSource& source,
+                                const std::function<void()>& beforeChange = {});
+    static constexpr std::size_t kCheckedRecordsPerCall = 32 * RecordDigests::kBlockRecords;
     // How many rows, counted from the first, the last change left as they were: those before
     // the new or replaced ones after an append, none after an open, close, clear or copy.
     std::size_t rowsKeptByLastChange() const { return rowsKept_; }
@@ -72,7 +84,8 @@ public:
 
     // Column access for the grid and the engines; valid while the table is open.
     int fieldCount() const { return static_cast<int>(columns_.size()); }
-    int fieldIndex(std::string_view fieldName) const;  // -1 when absent
+    int fieldIndex(std::string_view fieldName) const override;  // -1 when absent
+    Value lookUp(int matchedField, const Value& key, int resultField) const override;
     const Column& column(int fieldIndex) const { return columns_[fieldIndex]; }
     std::size_t memoryUsage() const;
 
@@ -92,8 +105,7 @@ private:
     template <typename Change>
     void change(Change&& change);
     int requireField(std::string_view fieldName) const;
-    bool sourceRecordDiffers(DiskTable& source, std::size_t row) const;
-    bool sampledRecordDiffers(DiskTable& source, std::size_t before) const;
+    bool keptRecordsReadAsCopied(const RecordSource& source, std::size_t kept);
 
     std::string name_;
     std::vector<FieldDef> fieldDefs_;
@@ -108,6 +120,9 @@ private:
     std::size_t rowsKept_ = 0;
     // The file the rows were copied from, while they are a copy of it.
     std::optional<DbfFileMark> copiedFrom_;
+    RecordDigests copiedDigests_;
+    // The block of records the next check past the first and the last starts at.
+    std::size_t nextCheckedBlock_ = 1;
     std::shared_ptr<ChangeListeners> listeners_ = std::make_shared<ChangeListeners>();
 };
 

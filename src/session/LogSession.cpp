@@ -1,10 +1,14 @@
 #include "LogSession.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
+#include <string_view>
 
+#include "Cp1252.h"
 #include "DbError.h"
 #include "DisplayText.h"
 #include "FileAccess.h"
@@ -64,6 +68,14 @@ private:
     bool followEnd_ = false;
 };
 
+// An error's message as shown: texts from the POS tables reach messages in their stored
+// Windows-1252 form, everything else is UTF-8.
+QString messageText(std::string_view message) {
+    return isValidUtf8(message)
+               ? QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))
+               : textFromStored(message);
+}
+
 }  // namespace
 
 int gridColumnOfCaption(std::string_view caption) {
@@ -80,7 +92,7 @@ int gridColumnOfCaption(std::string_view caption) {
 
 LogSession::LogSession(QObject* parent)
     : QObject(parent), relay_(std::make_unique<Relay>(*this)), selection_(relay_.get()) {
-    connect(&follower_, &SessionFollower::mayHaveGrown, this, &LogSession::mayHaveGrown);
+    connect(&follower_, &SessionFollower::mayHaveGrown, this, &LogSession::followRound);
 }
 
 LogSession::~LogSession() = default;
@@ -117,10 +129,10 @@ void LogSession::updateFollowing() {
     }
 }
 
-void LogSession::stopFollowing() {
+void LogSession::stopFollowing(const QString& message) {
     followWanted_ = false;
     follower_.stop();
-    emit followStopped();
+    emit followStopped(message);
 }
 
 void LogSession::followRound() {
@@ -129,39 +141,41 @@ void LogSession::followRound() {
     }
     // A round that reloads shows the splash, whose painting must not start another round.
     const QSignalBlocker oneRoundAtATime(&follower_);
-    WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
-    {
-        // The user's place is taken only when rows are about to change: a round runs every
-        // second, and most find nothing new.
-        PlaceScope place(*this);
-        try {
+    try {
+        WorkingTable::NewRecords outcome = WorkingTable::NewRecords::None;
+        {
+            // The user's place is taken only when rows are about to change: a round runs
+            // every second, and most find nothing new.
+            PlaceScope place(*this);
             outcome = selection_.appendNewRecords([&place] { place.announce(); });
-        } catch (...) {
-            stopFollowing();
-            throw;
+            if (outcome == WorkingTable::NewRecords::Appended) {
+                place.followEnd();
+            }
         }
-        if (outcome == WorkingTable::NewRecords::Appended) {
-            place.followEnd();
-        }
-    }
-    if (outcome == WorkingTable::NewRecords::NotAnAppend &&
-        selection_.chosenSession() == selection_.sessionInView()) {
-        // The file was replaced or cut short: read it whole, as F5 does.
-        try {
+        if (outcome == WorkingTable::NewRecords::NotAnAppend &&
+            selection_.chosenSession() == selection_.sessionInView()) {
+            // The file was replaced, cut short or written anew: read it whole, as F5 does.
             reload(selection_.sessionInView());
-        } catch (...) {
-            stopFollowing();
-            throw;
         }
+    } catch (const std::bad_alloc&) {
+        stopFollowing(QCoreApplication::translate(
+            "clavix::ErrorBox",
+            "The command could not be finished: there is not enough memory for it"));
+    } catch (const std::exception& error) {
+        // The round runs on the watch's signal: nothing above it is there to show the error.
+        stopFollowing(messageText(error.what()));
     }
 }
 
-QString LogSession::preparePrint() {
+void LogSession::prepareReport(LogReport& report, ReportSubject subject) {
     WorkingTable& vtblPrint = tables().vtblPrint;
     vtblPrint.Clear();
     vtblPrint.Open();
     appendVisibleDataRows(engine_, vtblPrint);
-    return engine_.filterDescription();
+    report.setFilterLine(engine_.filterDescription());
+    report.setSubject(std::move(subject));
+    report.setNothingToPrint(nothingToPrintReason(
+        tables().vtblBTN.RecordCount(), engine_.passingRecordCount(), vtblPrint.RecordCount()));
 }
 
 }  // namespace clavix

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "LogGridEngine.h"
+#include "LogReport.h"
 #include "SessionFollower.h"
 #include "SessionSelection.h"
 
@@ -18,12 +19,14 @@ namespace clavix {
 int gridColumnOfCaption(std::string_view caption);
 
 // A session of the log viewer without a window: the selection rules and the tables
-// (SessionSelection), the grid's engine over vtblBTN, the print table and follow mode. The
-// viewer's window shows its state and turns gestures into its calls; clavix-dbf's commands
-// call it the same way, so both load, follow and print alike.
+// (selection()), the grid's engine over vtblBTN, the print table and follow mode, which runs
+// its own rounds. The viewer's window shows its state and turns gestures into its calls;
+// clavix-dbf's commands call it the same way, so both load, follow and print alike.
 //
-// Handlers that may fail throw with the message to show; every signal is emitted
-// synchronously, also while such an error leaves, and its slots must not throw.
+// Locations, sessions and loads are the selection's calls; what goes beyond them (the user's
+// place kept over F5 and follow rounds, follow mode, the print's preparation) is here.
+// Calls that may fail throw with the message to show; every signal is emitted synchronously,
+// also while such an error leaves, and its slots must not throw.
 class LogSession : public QObject {
     Q_OBJECT
 
@@ -38,32 +41,27 @@ public:
     LogGridEngine& engine() { return engine_; }
     const LogGridEngine& engine() const { return engine_; }
 
-    // The selection's rules (see SessionSelection).
-    void start() { selection_.start(); }
-    void selectLocation(const std::string& folder) { selection_.selectLocation(folder); }
-    void openFolder(const std::string& folder, const std::optional<std::string>& sessionFile) {
-        selection_.openFolder(folder, sessionFile);
-    }
-    void loadSession(const std::string& fileName) { selection_.loadSession(fileName); }
     // F5: the chosen session read again; when it is the one in view, the user's place is
     // announced to be kept (rowsAboutToChangeInPlace, then rowsChangedInPlace, also when the
     // load fails).
     void reload(const std::string& fileName);
 
     // "Follow new rows" ticked or not. Follow mode watches the session in view while it is
-    // wanted and that session is the newest listed.
+    // wanted and that session is the newest listed, and runs a round whenever the file may
+    // have grown.
     void setFollowWanted(bool wanted);
     bool isFollowWanted() const { return followWanted_; }
     bool isFollowing() const { return follower_.isFollowing(); }
-    // A follow round (on mayHaveGrown): shows what the POS has appended to the session in
+    // A follow round, as the watch runs it: shows what the POS has appended to the session in
     // view, announced as rowsAboutToChangeInPlace and rowsChangedInPlace(true) when rows come;
-    // a file replaced or cut short is read again whole, as F5 does. A round that fails stops
-    // follow mode (followStopped) before its error leaves: one error box, not one a second.
+    // a file replaced, cut short or written anew is read again whole, as F5 does. A round
+    // that fails stops follow mode and says why once (followStopped), not once a second.
     void followRound();
 
     // The print command's data side: the visible data rows copied into vtblPrint, in display
-    // order; returns the filter line's text, the filter description.
-    QString preparePrint();
+    // order, and the report told its filter line (the filter description), its subject and,
+    // when no row prints, why.
+    void prepareReport(LogReport& report, ReportSubject subject);
 
 signals:
     void locationsListed();
@@ -77,15 +75,15 @@ signals:
     // After rowsAboutToChangeInPlace; followEnd when appended rows came and the focused row,
     // if it was the last, is to follow the end.
     void rowsChangedInPlace(bool followEnd);
-    void mayHaveGrown();
-    void followStopped();
+    // Follow mode went off because a round failed; the message is the error's, to show.
+    void followStopped(const QString& message);
 
 private:
     // Passes the selection's changes on as this session's signals.
     class Relay;
 
     void updateFollowing();
-    void stopFollowing();
+    void stopFollowing(const QString& message);
 
     std::unique_ptr<Relay> relay_;
     SessionSelection selection_;

@@ -162,7 +162,7 @@ TEST_F(ActivityPaneTest, followsAppendedPressesAndTheSlotWidth) {
     ASSERT_TRUE(viewer->isFollowing());
     pos->append(pressAt("11:16:00", "2"));
     pos->append(pressAt("11:17:00", "2"));
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
     EXPECT_EQ(chart().counts().slotCount, 4u);
     EXPECT_EQ(chart().counts().slotTotal(3), 2u);
 

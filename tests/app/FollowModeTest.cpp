@@ -69,7 +69,7 @@ TEST_F(FollowModeTest, isOffAtStartAndFollowsOnlyTheNewestSession) {
     viewer->chkFollow()->setChecked(false);
     EXPECT_FALSE(viewer->isFollowing());
     appendPresses(2);
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
     EXPECT_EQ(viewer->spRecCount()->text(), "300 records");
 }
 
@@ -82,7 +82,7 @@ TEST_F(FollowModeTest, newRowsComeWithoutALoadAndTheUserStaysWhereHeIs) {
     const int top = view().rowAt(0);
 
     appendPresses(3);
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
 
     EXPECT_EQ(probe->loads().size(), 1u) << "no splash, no reload";
     EXPECT_EQ(viewer->spRecCount()->text(), "303 records");
@@ -104,7 +104,7 @@ TEST_F(FollowModeTest, onTheLastRowTheViewFollowsTheEnd) {
     view().scrollToBottom();
 
     appendPresses(40);
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
 
     const int newLast = engine().visibleRowCount() - 1;
     ASSERT_EQ(newLast, last + 40);
@@ -125,14 +125,14 @@ TEST_F(FollowModeTest, aFileCutShortIsReadAgainAndAMissingOneStopsFollowingWithT
     start();
     viewer->chkFollow()->setChecked(true);
     pos = std::make_unique<PosSession>(dataFolder / "BTN00002.DBF", presses(7));
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
     EXPECT_EQ(viewer->spRecCount()->text(), "7 records");
     EXPECT_EQ(gridRows(*viewer), 7);
     EXPECT_TRUE(viewer->isFollowing());
 
     pos.reset();
     std::filesystem::remove(dataFolder / "BTN00002.DBF");
-    runHandler([this] { viewer->followSessionGrowth(); });
+    viewer->session().followRound();
     ASSERT_EQ(errorBoxes.shown().size(), 1u);
     EXPECT_EQ(errorBoxes.texts().last(),
               "Table, file or directory does not exist.\nFile: .\\BTN00002.DBF.");

@@ -169,6 +169,73 @@ TEST_F(FollowSession, aFileReplacedByAnotherIsNoAppend) {
     }
 }
 
+// Written anew in place, same file and header, where neither the last row alone nor a few
+// rows spread over the file tell it from a grown one: appended to it would leave rows of the
+// old file beside those of the new.
+TEST_F(FollowSession, aFileWrittenAnewInPlaceIsNoAppend) {
+    const std::filesystem::path session = folder / "BTN00001.DBF";
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<int> rewritten;  // rows read differently now
+        int appended;
+    };
+    for (const Case& test : {Case{"the last row kept, five appended", 40, {0}, 5},
+                             Case{"rows 10 and n-1 changed", 100, {10, 99}, 0},
+                             Case{"row 10 changed, the last kept, one appended", 100, {10}, 1}}) {
+        SCOPED_TRACE(test.name);
+        testing::writeSession(session, transactions(test.rows));
+        load();
+        std::vector<PressRecord> rewrite = transactions(test.rows + test.appended);
+        for (const int row : test.rewritten) {
+            rewrite[static_cast<std::size_t>(row)] = pressWithTransaction(1000 + row);
+        }
+        testing::writeSession(session, rewrite);
+
+        EXPECT_EQ(follow(), NewRecords::NotAnAppend);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(tables.vtblBTN.RecordCount(), static_cast<std::size_t>(test.rows));
+    }
+}
+
+// The check of the records kept holds for a copy made on several threads, and for a session
+// longer than one round checks whole: a record written anew anywhere is found within a few
+// rounds, at the start or at the end at once.
+TEST_F(FollowSession, theRecordsKeptAreCheckedAfterAThreadedCopyAndInTurnWhenLong) {
+    constexpr int kRows = static_cast<int>(WorkingTable::kCheckedRecordsPerCall + 3 * 4096 + 7);
+    PosSession pos(folder / "BTN00001.DBF", transactions(kRows));
+    tables.tblBTN.setCopyThreading({3, 4096});
+    struct Case {
+        const char* name;
+        int rewritten;  // -1: none
+        int roundsAtMost;
+    };
+    for (const Case& test :
+         {Case{"none", -1, 3}, Case{"at the start", 5, 1}, Case{"before the end", kRows - 2, 1},
+          Case{"in the middle", kRows / 2, 2}}) {
+        SCOPED_TRACE(test.name);
+        load();
+        const std::size_t loaded = pos.count();
+        const auto rewritten = static_cast<std::uint32_t>(test.rewritten);
+        if (test.rewritten >= 0) {
+            pos.write(rewritten, PosSession::bytesOf(pressWithTransaction(-1)));
+        }
+        int rounds = 0;
+        NewRecords outcome = NewRecords::Appended;
+        while (outcome == NewRecords::Appended && rounds < test.roundsAtMost) {
+            pos.append(pressWithTransaction(static_cast<int>(pos.count()) + 1));
+            outcome = follow();
+            ++rounds;
+        }
+        EXPECT_EQ(outcome, test.rewritten < 0 ? NewRecords::Appended : NewRecords::NotAnAppend);
+        EXPECT_EQ(tables.vtblBTN.RecordCount(),
+                  loaded + static_cast<std::size_t>(rounds) - (test.rewritten < 0 ? 0 : 1));
+        if (test.rewritten >= 0) {
+            pos.write(rewritten, PosSession::bytesOf(pressWithTransaction(test.rewritten + 1)));
+        }
+    }
+}
+
 TEST_F(FollowSession, rowsThatAreNoLongerACopyOfTheFileAreNoAppend) {
     PosSession pos(folder / "BTN00001.DBF", transactions(3));
     load();

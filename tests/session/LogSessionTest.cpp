@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Fifo.h"
 #include "FileKinds.h"
 #include "GridColumns.h"
+#include "LogReport.h"
 #include "SessionFixture.h"
 #include "TempFolder.h"
 
@@ -43,7 +45,7 @@ protected:
     // start() as the window's first showing runs it; the error it shows, if any.
     std::string start() {
         try {
-            session.start();
+            session.selection().start();
         } catch (const std::exception& error) {
             return error.what();
         }
@@ -138,7 +140,7 @@ TEST_F(LogSessionTest, listsTheFolderAndLoadsTheLastSession) {
         QSignalSpy freshLoaded(&fresh, &LogSession::loaded);
         std::string error;
         try {
-            fresh.start();
+            fresh.selection().start();
         } catch (const std::exception& failure) {
             error = failure.what();
         }
@@ -168,15 +170,15 @@ TEST_F(LogSessionTest, aFailedSessionIsNotRetriedUntilAnotherIsChosen) {
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00002.DBF");
 
-    session.loadSession("BTN00002.DBF");
+    session.selection().loadSession("BTN00002.DBF");
     EXPECT_EQ(loads.count(), 1);
-    session.loadSession("BTN00001.DBF");
+    session.selection().loadSession("BTN00001.DBF");
     EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
     EXPECT_EQ(session.selection().recordCount(), 3u);
     // The session in view chosen again: no load.
-    session.loadSession("BTN00001.DBF");
+    session.selection().loadSession("BTN00001.DBF");
     EXPECT_EQ(loads.count(), 2);
-    EXPECT_THROW(session.loadSession("BTN00002.DBF"), DbError);
+    EXPECT_THROW(session.selection().loadSession("BTN00002.DBF"), DbError);
     // The previous session's rows stay in view.
     EXPECT_EQ(session.selection().sessionInView(), "BTN00001.DBF");
     EXPECT_EQ(session.selection().recordCount(), 3u);
@@ -195,7 +197,7 @@ TEST_F(LogSessionTest, aMissingEmployeeTableFailsEveryLoadWithoutNamingTheSessio
     EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00001");
     EXPECT_EQ(loaded.count(), 0);
     try {
-        session.loadSession("BTN00002.DBF");
+        session.selection().loadSession("BTN00002.DBF");
         ADD_FAILURE() << "no error";
     } catch (const DbError& error) {
         EXPECT_EQ(error.what(), missing);
@@ -226,13 +228,13 @@ TEST_F(LogSessionTest, anotherLocationLoadsTheSameFileNameAgainAndTheSameLocatio
     EXPECT_EQ(selection.locationFolder(), "NORTH\\");
     EXPECT_EQ(selection.recordCount(), 2u);
 
-    session.selectLocation("FITZ\\");
+    session.selection().selectLocation("FITZ\\");
     EXPECT_EQ(selection.locationFolder(), "FITZ\\");
     EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00102.DBF");
     EXPECT_EQ(selection.recordCount(), 6u);
     EXPECT_FALSE(selection.isDifferentLocation());
-    session.selectLocation("FITZ\\");
-    session.loadSession("BTN00102.DBF");
+    session.selection().selectLocation("FITZ\\");
+    session.selection().loadSession("BTN00102.DBF");
     EXPECT_EQ(loads.count(), 2);
 }
 
@@ -271,7 +273,7 @@ TEST_F(LogSessionTest, aLocationFolderThatCannotBeListedFailsAndLoadsNothing) {
     for (const auto& [location, message] : cases) {
         SCOPED_TRACE(location);
         try {
-            session.selectLocation(location);
+            session.selection().selectLocation(location);
             ADD_FAILURE() << "no error";
         } catch (const DbError& error) {
             EXPECT_EQ(error.what(), message);
@@ -332,9 +334,9 @@ TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
     EXPECT_FALSE(session.isFollowing());
     session.setFollowWanted(true);
     EXPECT_TRUE(session.isFollowing());
-    session.loadSession("BTN00001.DBF");
+    session.selection().loadSession("BTN00001.DBF");
     EXPECT_FALSE(session.isFollowing());
-    session.loadSession("BTN00002.DBF");
+    session.selection().loadSession("BTN00002.DBF");
     EXPECT_TRUE(session.isFollowing());
 
     // Nothing new: the place is not even taken.
@@ -361,8 +363,10 @@ TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
     // Gone: one error, and follow mode is off.
     pos.reset();
     std::filesystem::remove(dataFolder / "BTN00002.DBF");
-    EXPECT_THROW(session.followRound(), DbError);
-    EXPECT_EQ(stopped.count(), 1);
+    session.followRound();
+    ASSERT_EQ(stopped.count(), 1);
+    EXPECT_EQ(stopped.front().front().toString(),
+              "Table, file or directory does not exist.\rFile: .\\BTN00002.DBF");
     EXPECT_FALSE(session.isFollowing());
     EXPECT_FALSE(session.isFollowWanted());
     EXPECT_EQ(changed.count(), aboutToChange.count());
@@ -395,7 +399,65 @@ TEST_F(LogSessionTest, followReadsALongerFileRenamedOverTheSessionAgainWhole) {
     }
 }
 
-TEST_F(LogSessionTest, printCopiesTheVisibleDataRowsAndGivesTheFilterLine) {
+// The rows in view after a round are one version of the file, never rows of the file as it
+// was beside rows of the file written anew.
+TEST_F(LogSessionTest, followShowsAFileWrittenAnewInPlaceAsItNowIs) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<std::size_t> rewritten;
+        int appended;
+    };
+    for (const Case& test : {Case{"the last row kept, five appended", 40, {0}, 5},
+                             Case{"rows 10 and n-1 changed", 100, {10, 99}, 0}}) {
+        SCOPED_TRACE(test.name);
+        writeSession(dataFolder / "BTN00001.DBF", presses(test.rows));
+        if (loads.count() == 0) {
+            ASSERT_EQ(start(), "");
+        } else {
+            session.reload("BTN00001.DBF");
+        }
+        session.setFollowWanted(true);
+        std::vector<testing::PressRecord> file = presses(test.rows + test.appended);
+        for (const std::size_t row : test.rewritten) {
+            file[row].time = "01000000";
+        }
+        writeSession(dataFolder / "BTN00001.DBF", file);
+
+        session.followRound();
+
+        const WorkingTable& rows = session.tables().vtblBTN;
+        ASSERT_EQ(rows.RecordCount(), file.size());
+        const Column& times = rows.column(rows.fieldIndex("BTN_TIME"));
+        for (std::size_t row = 0; row < file.size(); ++row) {
+            ASSERT_EQ(times.value(row).AsString(), file[row].time) << row;
+        }
+        EXPECT_TRUE(session.isFollowing());
+    }
+}
+
+// Rounds come from the watch itself: nobody above the session runs them, and a failure
+// reaches the window only as the message follow mode stopped with.
+TEST_F(LogSessionTest, followRunsItsOwnRoundsAndStopsWithTheMessage) {
+    writeEmployees(dataFolder / "EMPLOYEE.DBF");
+    auto pos = std::make_unique<PosSession>(dataFolder / "BTN00001.DBF", presses(3));
+    ASSERT_EQ(start(), "");
+    QSignalSpy stopped(&session, &LogSession::followStopped);
+    session.setFollowWanted(true);
+
+    pos->append(presses(1).front());
+    QTRY_COMPARE_WITH_TIMEOUT(session.selection().recordCount(), std::size_t{4}, 5000);
+    EXPECT_EQ(changed.count(), 1);
+
+    pos.reset();
+    std::filesystem::remove(dataFolder / "BTN00001.DBF");
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 5000);
+    EXPECT_FALSE(session.isFollowing());
+    EXPECT_EQ(session.selection().recordCount(), 4u);
+}
+
+TEST_F(LogSessionTest, printPreparesTheReportFromTheVisibleDataRows) {
     writeEmployees(dataFolder / "EMPLOYEE.DBF");
     std::vector<testing::PressRecord> records = presses(4);
     records[1].station = "2";
@@ -404,12 +466,17 @@ TEST_F(LogSessionTest, printCopiesTheVisibleDataRowsAndGivesTheFilterLine) {
     ASSERT_EQ(start(), "");
     session.engine().setGrouping({kStation});
 
-    EXPECT_EQ(session.preparePrint(), "<Filter is Empty>");
+    LogReport report(session.tables().vtblPrint);
+    session.prepareReport(report, {"North", "1"});
+    EXPECT_EQ(report.FindObject(u"memoFilter")->text, "<Filter is Empty>");
+    EXPECT_EQ(report.FindObject(u"memoSession")->text, subjectLine({"North", "1"}));
     // Every group closed: no data row is in view.
     EXPECT_EQ(session.tables().vtblPrint.RecordCount(), 0u);
+    EXPECT_EQ(report.nothingToPrint(), "No rows to print: every group is collapsed");
 
     session.engine().setAllExpanded(true);
-    session.preparePrint();
+    session.prepareReport(report, {"North", "1"});
+    EXPECT_EQ(report.nothingToPrint(), "");
     const WorkingTable& printed = session.tables().vtblPrint;
     ASSERT_EQ(printed.RecordCount(), 4u);
     EXPECT_EQ(printed.column(3).value(0).asSmallInt(), 1);  // BTN_STN, station 1 first

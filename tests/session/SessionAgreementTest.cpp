@@ -48,7 +48,7 @@ Outcome throughTheViewersSession(const std::filesystem::path& folder) {
     QSignalSpy loaded(&session, &LogSession::loaded);
     Outcome outcome;
     try {
-        session.start();
+        session.selection().start();
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }

@@ -24,10 +24,10 @@ void printReport(const DbfRequest& request, std::ostream& out, std::ostream& not
     engine.setAllExpanded(true);
 
     LogReport repBTNLog(session.tables().vtblPrint);
-    repBTNLog.FindObject(u"memoFilter")->text = session.preparePrint();
     // Outside the viewer there is no location name: the store folder's name stands in.
-    repBTNLog.setSubject({QDir(QString::fromStdString(fullCommandPath(request.folder))).dirName(),
-                          QString::fromStdString(session.selection().chosenSessionNumber())});
+    session.prepareReport(repBTNLog,
+                          {QDir(QString::fromStdString(fullCommandPath(request.folder))).dirName(),
+                           QString::fromStdString(session.selection().chosenSessionNumber())});
     repBTNLog.prepare();
 
     const BuiltReport& pages = repBTNLog.preparedPages();
@@ -35,11 +35,7 @@ void printReport(const DbfRequest& request, std::ostream& out, std::ostream& not
     if (pages.isEmpty()) {
         // A folder without sessions has been noted already; otherwise say why, as the preview does.
         if (!session.selection().sessions().empty()) {
-            notes << nothingToPrintReason(session.tables().vtblBTN.RecordCount(),
-                                          engine.passingRecordCount(),
-                                          session.tables().vtblPrint.RecordCount())
-                         .toStdString()
-                  << "; no PDF written\n";
+            notes << repBTNLog.nothingToPrint().toStdString() << "; no PDF written\n";
         } else {
             notes << "No rows to print; no PDF written\n";
         }

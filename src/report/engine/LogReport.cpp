@@ -18,6 +18,12 @@ void LogReport::prepare(const QDateTime& started) {
     pages_.setSubject(subject_);
 }
 
+void LogReport::setFilterLine(const QString& filter) {
+    if (ReportObject* line = FindObject(u"memoFilter")) {
+        line->text = filter;
+    }
+}
+
 void LogReport::setSubject(ReportSubject subject) {
     subject_ = std::move(subject);
     if (ReportObject* line = FindObject(u"memoSession")) {

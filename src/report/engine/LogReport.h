@@ -36,6 +36,8 @@ public:
     // built again.
     void setAllPageSettings(const PageSettings& settings);
 
+    // The description of the filter that chose the rows, the report's filter line ("memoFilter").
+    void setFilterLine(const QString& filter);
     // Where the rows come from: printed on page 1 ("memoSession") and kept with the pages
     // of every later build.
     void setSubject(ReportSubject subject);

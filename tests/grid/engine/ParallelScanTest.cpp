@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 
 #include "EngineFixture.h"
@@ -60,46 +58,6 @@ protected:
     std::unique_ptr<WorkingTable> table = makeSessionTable();
     LogGridEngine engine{*table};
 };
-
-TEST(ParallelPartsTest, coversTheRangeInAlignedPartsAndFindsTheFirstMatch) {
-    const ParallelLimits saved = parallelLimits();
-    setParallelLimits({3, 10});
-    for (const std::size_t count : {0, 5, 29, 30, 200}) {
-        SCOPED_TRACE(count);
-        std::vector<int> seen(count, 0);
-        std::vector<std::size_t> begins;
-        std::mutex guard;
-        runInParts(count, 8, [&](std::size_t, std::size_t begin, std::size_t end) {
-            const std::lock_guard lock(guard);
-            begins.push_back(begin);
-            for (std::size_t i = begin; i < end; ++i) {
-                ++seen[i];
-            }
-        });
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<std::ptrdiff_t>(count));
-        EXPECT_EQ(begins.size(), partCountFor(count));
-        for (const std::size_t begin : begins) {
-            EXPECT_EQ(begin % 8, 0u);
-        }
-    }
-    // Matches in every part: the earliest wins, whichever part ends first.
-    for (const std::size_t first : {0, 66, 67, 199}) {
-        const auto found = findFirstInParts(200, [first] {
-            return [first](std::size_t i) { return i >= first && i % 2 == first % 2; };
-        });
-        EXPECT_EQ(found, first);
-    }
-    EXPECT_EQ(findFirstInParts(200, [] { return [](std::size_t) { return false; }; }),
-              std::nullopt);
-    EXPECT_THROW(runInParts(200, 1,
-                            [](std::size_t part, std::size_t, std::size_t) {
-                                if (part == 2) {
-                                    throw std::runtime_error("part failed");
-                                }
-                            }),
-                 std::runtime_error);
-    setParallelLimits(saved);
-}
 
 TEST_F(ParallelScanTest, filtersPassTheSameRecords) {
     const auto cond = [](int column, Op op, Value value) {

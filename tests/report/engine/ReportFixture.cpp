@@ -19,7 +19,7 @@ void PrintedLog::appendRows(int count) {
 }
 
 const BuiltReport& PrintedLog::build(const QString& filter) {
-    repBTNLog.FindObject(u"memoFilter")->text = filter;
+    repBTNLog.setFilterLine(filter);
     repBTNLog.prepare(kBuildStarted);
     return repBTNLog.preparedPages();
 }
