@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include "RowsCommand.h"
+#include "SummaryCommand.h"
 #endif
 
 namespace {
@@ -44,6 +45,11 @@ constexpr const char* kUsage =
     "                             what the viewer's Ctrl+A, Ctrl+C would copy with a filter\n"
     "                             file and a grouping applied; --describe prints the filter\n"
     "                             description alone\n"
+    "  clavix-dbf summary FOLDER [--session FILE] [--filter FILTER] --down CAPTION\n"
+    "                     [--across CAPTION] [--measure presses|orders|transactions|\n"
+    "                     per-100-orders]\n"
+    "                             the viewer's summary as CSV: the filtered rows counted\n"
+    "                             by the grid columns captioned CAPTION down and across\n"
 #endif
     "  clavix-dbf --help | --version\n"
     "\n"
@@ -129,6 +135,9 @@ int run(const std::vector<std::string>& args) {
 #ifdef CLAVIX_DBF_ROWS
     if (args.size() >= 2 && args[0] == "rows") {
         return runRows(args);
+    }
+    if (!args.empty() && args[0] == "summary") {
+        return clavix::runSummaryCommand(args, usageError);
     }
 #endif
     return usageError();
