@@ -151,13 +151,16 @@ void SummaryTracker::filterCell(std::size_t row, std::size_t column) {
 
 QString summaryCellDescription(const SummaryTable& table, std::size_t row, std::size_t column) {
     const SummaryCell& counts = table.cell(row, column);
+    const auto counted = [](std::uint64_t count, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+    };
     QStringList parts;
     if (table.measure == SummaryMeasure::Orders) {
-        parts << QStringLiteral("%1 orders").arg(counts.orders);
+        parts << counted(counts.orders, "order", "orders");
     } else if (table.measure == SummaryMeasure::Transactions) {
-        parts << QStringLiteral("%1 transactions").arg(counts.transactions);
+        parts << counted(counts.transactions, "transaction", "transactions");
     }
-    parts << QStringLiteral("%1 presses").arg(counts.presses);
+    parts << counted(counts.presses, "press", "presses");
     const std::optional<double> rate = table.perHundredOrders(row, column);
     parts << (rate ? QStringLiteral("%1 per 100 orders")
                          .arg(summaryValueText(rate, SummaryMeasure::PerHundredOrders))
