@@ -20,7 +20,13 @@ bool isGridColumn(int column) {
 }
 
 SummaryKey keyFor(const Value& value) {
-    return {value, value.isNull() ? QStringLiteral("(Blanks)") : displayText(value)};
+    if (value.isNull()) {
+        return {value, QStringLiteral("(Blanks)")};
+    }
+    // An empty text is a value apart from null (a filter tells them apart) that shows as
+    // nothing; a heading needs a word for it.
+    const QString text = displayText(value);
+    return {value, text.isEmpty() ? QStringLiteral("(Empty)") : text};
 }
 
 double median(std::vector<double> values) {

@@ -33,7 +33,7 @@ std::optional<SummaryMeasure> measureOfName(std::string_view name);
 // A row or column of a summary: a value of its column among the passing records.
 struct SummaryKey {
     Value value;   // null for "(Blanks)"
-    QString text;  // the value's display text, "(Blanks)" for null
+    QString text;  // the value's display text; "(Blanks)" for null, "(Empty)" for empty text
 };
 
 struct SummaryCell {
