@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "DisplayText.h"
+#include "FilterCriteria.h"
 #include "GridColumns.h"
 
 namespace clavix {
@@ -19,14 +20,12 @@ bool isGridColumn(int column) {
     return column >= 0 && column < static_cast<int>(gridColumns.size());
 }
 
-SummaryKey keyFor(const Value& value) {
-    if (value.isNull()) {
-        return {value, QStringLiteral("(Blanks)")};
-    }
-    // An empty text is a value apart from null (a filter tells them apart) that shows as
-    // nothing; a heading needs a word for it.
-    const QString text = displayText(value);
-    return {value, text.isEmpty() ? QStringLiteral("(Empty)") : text};
+SummaryKey acrossKeyFor(int column, const Value& value) {
+    const FieldKind kind = gridColumns[static_cast<std::size_t>(column)].kind;
+    const bool number = kind == FieldKind::SmallInt || kind == FieldKind::Float;
+    return {value, number && !value.isNull()
+                       ? columnCaption(column) + QLatin1Char(' ') + summaryKeyText(value)
+                       : summaryKeyText(value)};
 }
 
 double median(std::vector<double> values) {
@@ -40,6 +39,16 @@ double median(std::vector<double> values) {
 }
 
 }  // namespace
+
+QString summaryKeyText(const Value& value) {
+    if (value.isNull()) {
+        return QStringLiteral("(Blanks)");
+    }
+    // An empty text is a value apart from null (a filter tells them apart) that shows as
+    // nothing; a heading needs a word for it.
+    const QString text = displayText(value);
+    return text.isEmpty() ? QStringLiteral("(Empty)") : text;
+}
 
 const char* measureName(SummaryMeasure measure) {
     switch (measure) {
@@ -88,7 +97,7 @@ std::optional<double> SummaryTable::value(std::size_t row, std::size_t column) c
 }
 
 QString SummaryTable::rowText(std::size_t row) const {
-    return row == totalRow() ? QStringLiteral("Total") : rows[row].text;
+    return row == totalRow() ? QStringLiteral("Total") : summaryKeyText(rows[row]);
 }
 
 QString SummaryTable::columnText(std::size_t column) const {
@@ -113,7 +122,7 @@ std::vector<bool> standOutCells(const SummaryTable& table) {
     for (std::size_t column = 0; column < table.columnCount(); ++column) {
         std::vector<double> values;
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
-            if (const std::optional<double> value = table.value(row, column)) {
+            if (const std::optional<double> value = table.value(row, column); value && *value > 0) {
                 values.push_back(*value);
             }
         }
@@ -309,7 +318,7 @@ void SummaryCounter::count(const BoundColumns& columns, std::span<const std::uin
     grandCounts_ = {};
     for (std::size_t row = 0; row < rows; ++row) {
         for (std::size_t slot = 0; slot < slots_; ++slot) {
-            const std::uint64_t presses = cellCounts_[row * slots_ + slot].presses;
+            const std::uint32_t presses = cellCounts_[row * slots_ + slot].presses;
             rowCounts_[row].presses += presses;
             slotCounts_[slot].presses += presses;
             grandCounts_.presses += presses;
@@ -325,7 +334,7 @@ void SummaryCounter::count(const BoundColumns& columns, std::span<const std::uin
 
 void SummaryCounter::countDistinct(std::span<const std::uint32_t> records,
                                    const RecordKeys& distinctKeys,
-                                   std::uint64_t SummaryCell::*field) {
+                                   std::uint32_t SummaryCell::*field) {
     // The records put in order of their value (a counting sort), so that each value's records
     // come together and a stamp per cell, row and column tells whether that value counted there.
     const std::uint32_t* valueKeys = distinctKeys.keys().data();
@@ -350,7 +359,7 @@ void SummaryCounter::countDistinct(std::span<const std::uint32_t> records,
     std::vector<std::uint32_t> rowStamps(rowCounts_.size(), 0);
     std::vector<std::uint32_t> slotStamps(slotCounts_.size(), 0);
     const auto stamp = [](std::vector<std::uint32_t>& stamps, std::size_t at, std::uint32_t value,
-                          std::uint64_t& counted) {
+                          std::uint32_t& counted) {
         if (stamps[at] != value) {
             stamps[at] = value;
             ++counted;
@@ -441,12 +450,17 @@ void SummaryCounter::makeTable() {
     const RecordKeys& down = *keys_[static_cast<std::size_t>(downColumn_)];
     const RecordKeys* across =
         acrossColumn_ < 0 ? nullptr : &*keys_[static_cast<std::size_t>(acrossColumn_)];
-    SummaryTable table;
+    // Made in place, so that a table of a hundred thousand rows reuses its memory.
+    SummaryTable& table = table_;
+    table.rows.clear();
+    table.columns.clear();
+    table.cells.clear();
+    table.rowSessionOrders.clear();
     table.downColumn = downColumn_;
     table.acrossColumn = acrossColumn_;
     table.measure = measure_;
     for (const std::uint32_t key : namedAcrossKeys_) {
-        table.columns.push_back(keyFor(across->valueOf(key)));
+        table.columns.push_back(acrossKeyFor(acrossColumn_, across->valueOf(key)));
     }
     table.hasOther = across != nullptr && slotCounts_.back().presses > 0;
     table.sessionOrders = sessionOrders_.total;
@@ -496,12 +510,11 @@ void SummaryCounter::makeTable() {
     };
     for (const std::size_t row : order) {
         const std::uint32_t key = downKeyOfRow_[row];
-        table.rows.push_back(keyFor(down.valueOf(key)));
+        table.rows.push_back(down.valueOf(key));
         table.rowSessionOrders.push_back(sessionOrders_.ofKey[key]);
         addRow(&cellCounts_[row * slots_], rowCounts_[row]);
     }
     addRow(slotCounts_.data(), grandCounts_);
-    table_ = std::move(table);
 }
 
 }  // namespace clavix

@@ -27,20 +27,24 @@ inline constexpr std::size_t kSummaryNamedColumns = 10;
 
 // "presses", "orders", "transactions", "per-100-orders": the measure's name on a command line.
 const char* measureName(SummaryMeasure measure);
+// A row's or column's heading for a value: its display text; "(Blanks)" for null, "(Empty)"
+// for an empty text.
+QString summaryKeyText(const Value& value);
 // The measure of such a name; nothing for any other text.
 std::optional<SummaryMeasure> measureOfName(std::string_view name);
 
-// A row or column of a summary: a value of its column among the passing records.
+// A column of a summary: a value of the across column among the passing records.
 struct SummaryKey {
     Value value;   // null for "(Blanks)"
     QString text;  // the value's display text; "(Blanks)" for null, "(Empty)" for empty text
 };
 
+// Counts of at most the table's records, which are fewer than 2^31.
 struct SummaryCell {
-    std::uint64_t presses = 0;
+    std::uint32_t presses = 0;
     // Counted only for the measure that shows them.
-    std::uint64_t orders = 0;
-    std::uint64_t transactions = 0;
+    std::uint32_t orders = 0;
+    std::uint32_t transactions = 0;
 };
 
 // The passing records counted by one column down and another across (or none), with totals.
@@ -49,9 +53,10 @@ struct SummaryTable {
     // -1 for none: the table has the Total column alone.
     int acrossColumn = -1;
     SummaryMeasure measure = SummaryMeasure::Presses;
-    // Every down value among the passing records, the largest first by the measure's total
-    // (ties in the order the values first came).
-    std::vector<SummaryKey> rows;
+    // Every down value among the passing records (null for "(Blanks)"), the largest first by
+    // the measure's total (ties in the order the values first came). Their texts are made
+    // when asked for (rowText): a column such as Trans # has a hundred thousand of them.
+    std::vector<Value> rows;
     // The across values with most presses, at most kSummaryNamedColumns, most first.
     std::vector<SummaryKey> columns;
     // Whether there is an "Other" column: presses of across values beyond the named ones.
@@ -77,7 +82,8 @@ struct SummaryTable {
     std::optional<double> perHundredOrders(std::size_t row, std::size_t column) const;
     // What the cell shows for the measure; nothing for a rate without orders.
     std::optional<double> value(std::size_t row, std::size_t column) const;
-    // The texts of a row's and a column's heading: a key's text, "Total", "Other".
+    // The texts of a row's and a column's heading: a key's text, "Total", "Other". A number
+    // column's values across are named with its caption ("Station 2"), as they stand alone.
     QString rowText(std::size_t row) const;
     QString columnText(std::size_t column) const;
 };
@@ -86,10 +92,11 @@ struct SummaryTable {
 // for no value. Plain digits with "." as the point, as the grid shows numbers.
 QString summaryValueText(std::optional<double> value, SummaryMeasure measure);
 
-// Whether a cell stands out: its column has at least kSummaryMarkMinimumRows rows with a
-// value, and the cell's value is more than twice the column's median and more than the median
-// plus three median absolute deviations (both over those rows, zeros included). The totals row
-// never stands out.
+// Whether a cell stands out: among the column's rows whose value is above zero (those who
+// pressed it at all), at least kSummaryMarkMinimumRows, the cell's value is more than twice
+// their median and more than the median plus three times their median absolute deviation.
+// Zeros are left out, as most people never press most buttons and a median of zero would
+// mark every press. The totals row never stands out.
 inline constexpr std::size_t kSummaryMarkMinimumRows = 5;
 std::vector<bool> standOutCells(const SummaryTable& table);
 
@@ -138,7 +145,7 @@ private:
     void countSessionOrders(const BoundColumns& columns);
     void addSessionOrders(std::size_t from, std::size_t to);
     void countDistinct(std::span<const std::uint32_t> records, const RecordKeys& distinctKeys,
-                       std::uint64_t SummaryCell::*field);
+                       std::uint32_t SummaryCell::*field);
     void makeTable();
 
     int downColumn_ = -1;

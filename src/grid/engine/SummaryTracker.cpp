@@ -129,7 +129,7 @@ void SummaryTracker::filterCell(std::size_t row, std::size_t column) {
     // Copied first: each call below counts the table again.
     const int down = shown.downColumn;
     const int across = shown.acrossColumn;
-    const Value downValue = wholeRow ? Value() : shown.rows[row].value;
+    const Value downValue = wholeRow ? Value() : shown.rows[row];
     const bool other = shown.isOtherColumn(column);
     std::vector<Value> named;
     for (const SummaryKey& key : shown.columns) {

@@ -142,7 +142,7 @@ void SummaryModel::orderRows() {
     }
     if (sortBy == 0) {
         std::stable_sort(rowOrder_.begin(), rowOrder_.end(), [&](std::size_t a, std::size_t b) {
-            const int order = compareValues(shown.rows[a].value, shown.rows[b].value);
+            const int order = compareValues(shown.rows[a], shown.rows[b]);
             return descending ? order > 0 : order < 0;
         });
         return;

@@ -175,6 +175,12 @@ TEST(SummaryCounts, aClickFiltersToTheCellsRowAndColumnAsTicksInTheirListsWould)
     summary.tracker.filterCell(3, 3);
     EXPECT_EQ(summary.engine.criteria(), before);
     EXPECT_THROW(summary.tracker.filterCell(4, 0), std::out_of_range);
+
+    // A number across is named with its column's caption, and filters as the number.
+    summary.tracker.setAcrossColumn(kStation);
+    ASSERT_EQ(summary.tracker.table().columnText(0), "Station 1");
+    summary.tracker.filterCell(summary.tracker.table().totalRow(), 0);
+    EXPECT_EQ(summary.engine.filterDescription(), "(Station = 1)");
 }
 
 TEST(SummaryCounts, appendedPressesAddUpToAFreshCount) {
@@ -224,8 +230,9 @@ TEST(SummaryCounts, aClosedOrRefilledTableIsCountedAnewAlsoWhileHidden) {
 }
 
 TEST(SummaryCounts, aCellStandsOutFarAboveItsColumnsMedian) {
-    // Voids per employee 1, 1, 2, 1, 0, 9: the median is 1, the deviations' median 1.
-    std::vector<Press> presses;
+    // Voids per employee 1, 1, 2, 1, 0, 9: among those who void, the median is 1 and the
+    // deviations' median 0. One tea by E5 alone is no pattern.
+    std::vector<Press> presses{press("E5", "Tea", 9, 9)};
     const int voids[] = {1, 1, 2, 1, 0, 9};
     for (int employee = 0; employee < 6; ++employee) {
         const std::string name = "E" + std::to_string(employee);
@@ -236,8 +243,9 @@ TEST(SummaryCounts, aCellStandsOutFarAboveItsColumnsMedian) {
     }
     Summary summary(presses);
     const SummaryTable& table = summary.tracker.table();
-    ASSERT_EQ(table.rows.front().text, "E5");
+    ASSERT_EQ(table.rowText(0), "E5");
     ASSERT_EQ(table.columnText(0), "Void");
+    ASSERT_EQ(table.columnText(2), "Tea");
     const std::vector<bool> marked = standOutCells(table);
     std::vector<std::string> standing;
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
@@ -248,7 +256,7 @@ TEST(SummaryCounts, aCellStandsOutFarAboveItsColumnsMedian) {
             }
         }
     }
-    // E5's total, 10, is more than twice the median of 2 and the median plus three deviations.
+    // E5's total, 11, is more than twice the median of 2 and the median plus three deviations.
     EXPECT_EQ(standing, (std::vector<std::string>{"E5/Void", "E5/Total"}));
 
     // Four rows are too few to judge.
