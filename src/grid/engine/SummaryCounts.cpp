@@ -324,6 +324,7 @@ void SummaryCounter::count(const BoundColumns& columns, std::span<const std::uin
             grandCounts_.presses += presses;
         }
     }
+    distinctField_ = nullptr;
     if (measure_ == SummaryMeasure::Orders) {
         countDistinct(records, keysOf(columns, kOrderNo), &SummaryCell::orders);
     } else if (measure_ == SummaryMeasure::Transactions) {
@@ -339,18 +340,23 @@ void SummaryCounter::countDistinct(std::span<const std::uint32_t> records,
     // come together and a stamp per cell, row and column tells whether that value counted there.
     const std::uint32_t* valueKeys = distinctKeys.keys().data();
     const std::size_t space = distinctKeys.keySpace();
-    std::vector<std::uint32_t> starts(space + 1, 0);
+    std::vector<std::uint32_t>& starts = distinctStarts_;
+    starts.assign(space + 1, 0);
     for (const std::uint32_t record : records) {
         ++starts[valueKeys[record] + 1];
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<std::uint32_t> byValue(records.size());
+    std::vector<std::uint32_t>& byValue = distinctByValue_;
+    byValue.resize(records.size());
     {
         std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
         for (const std::uint32_t record : records) {
             byValue[next[valueKeys[record]]++] = record;
         }
     }
+    distinctAppended_.clear();
+    distinctField_ = field;
+    distinctColumn_ = &distinctKeys == &*keys_[kOrderNo] ? kOrderNo : kTransNo;
     const RecordKeys& down = *keys_[static_cast<std::size_t>(downColumn_)];
     const std::uint32_t* downKeys = down.keys().data();
     const std::uint32_t* acrossKeys =
@@ -387,11 +393,53 @@ void SummaryCounter::countDistinct(std::span<const std::uint32_t> records,
     }
 }
 
+void SummaryCounter::addDistinct(const RecordKeys& distinctKeys, const RecordKeys& down,
+                                 const RecordKeys* across, std::uint32_t record, std::uint32_t row,
+                                 std::uint32_t slot) {
+    const std::uint32_t value = distinctKeys.keys()[record];
+    if (value == 0) {
+        return;
+    }
+    // The value's records counted before: those of the last count and those added since. An
+    // order has a handful of presses, so looking at each costs little.
+    bool inCell = false;
+    bool inRow = false;
+    bool inSlot = false;
+    bool seen = false;
+    const auto look = [&](std::uint32_t earlier) {
+        seen = true;
+        const std::uint32_t earlierRow = rowOfDownKey_[down.keys()[earlier]];
+        const std::uint32_t earlierSlot =
+            across == nullptr ? 0 : slotOfAcrossKey_[across->keys()[earlier]];
+        inRow = inRow || earlierRow == row;
+        inSlot = inSlot || earlierSlot == slot;
+        inCell = inCell || (earlierRow == row && earlierSlot == slot);
+    };
+    if (std::size_t{value} + 1 < distinctStarts_.size()) {
+        for (std::uint32_t at = distinctStarts_[value]; at < distinctStarts_[value + 1]; ++at) {
+            look(distinctByValue_[at]);
+        }
+    }
+    std::vector<std::uint32_t>& added = distinctAppended_[value];
+    for (const std::uint32_t earlier : added) {
+        look(earlier);
+    }
+    added.push_back(record);
+    const auto field = distinctField_;
+    cellCounts_[std::size_t{row} * slots_ + slot].*field += inCell ? 0 : 1;
+    rowCounts_[row].*field += inRow ? 0 : 1;
+    slotCounts_[slot].*field += inSlot ? 0 : 1;
+    grandCounts_.*field += seen ? 0 : 1;
+}
+
 bool SummaryCounter::add(const BoundColumns& columns, std::size_t before,
                          std::span<const std::uint32_t> records) {
-    if (measure_ == SummaryMeasure::Orders || measure_ == SummaryMeasure::Transactions ||
-        keys_.empty() || keyedRecords_ != columns.recordCount() || downTotals_.empty() ||
-        before > keyedRecords_) {
+    const bool distinct =
+        measure_ == SummaryMeasure::Orders || measure_ == SummaryMeasure::Transactions;
+    const int distinctColumn = measure_ == SummaryMeasure::Orders ? kOrderNo : kTransNo;
+    if (keys_.empty() || keyedRecords_ != columns.recordCount() || downTotals_.empty() ||
+        before > keyedRecords_ ||
+        (distinct && (distinctField_ == nullptr || distinctColumn_ != distinctColumn))) {
         return false;
     }
     const RecordKeys& down = keysOf(columns, downColumn_);
@@ -421,6 +469,10 @@ bool SummaryCounter::add(const BoundColumns& columns, std::size_t before,
         ++rowCounts_[row].presses;
         ++slotCounts_[slot].presses;
         ++grandCounts_.presses;
+        if (distinct) {
+            addDistinct(*keys_[static_cast<std::size_t>(distinctColumn)], down, across, record, row,
+                        slot);
+        }
     }
     if (across != nullptr) {
         // The named columns must be those, and in the order, that counting again would give.

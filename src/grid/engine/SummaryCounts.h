@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -123,8 +124,7 @@ public:
     // Counts the given records (record numbers below the table's record count).
     void count(const BoundColumns& columns, std::span<const std::uint32_t> records);
     // Adds records appended (after the `before` records counted) to those counted, without
-    // counting again; false when count is due instead: the named columns would change, or
-    // the measure counts distinct values.
+    // counting again; false when count is due instead, as the named columns would change.
     bool add(const BoundColumns& columns, std::size_t before,
              std::span<const std::uint32_t> records);
 
@@ -146,6 +146,11 @@ private:
     void addSessionOrders(std::size_t from, std::size_t to);
     void countDistinct(std::span<const std::uint32_t> records, const RecordKeys& distinctKeys,
                        std::uint32_t SummaryCell::*field);
+    // One record added to a distinct count: whether its value counted in its cell, row and
+    // column before, from the records of that value counted.
+    void addDistinct(const RecordKeys& distinctKeys, const RecordKeys& down,
+                     const RecordKeys* across, std::uint32_t record, std::uint32_t row,
+                     std::uint32_t slot);
     void makeTable();
 
     int downColumn_ = -1;
@@ -170,6 +175,14 @@ private:
     std::vector<SummaryCell> rowCounts_;
     std::vector<SummaryCell> slotCounts_;
     SummaryCell grandCounts_;
+    // The last distinct count's records by value (a counting sort: the records of value v at
+    // distinctByValue_[distinctStarts_[v]] up to distinctStarts_[v + 1]), and those added
+    // since by value, so that an append looks only at the records of its values.
+    std::uint32_t SummaryCell::*distinctField_ = nullptr;
+    int distinctColumn_ = -1;
+    std::vector<std::uint32_t> distinctStarts_;
+    std::vector<std::uint32_t> distinctByValue_;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> distinctAppended_;
     SummaryTable table_;
 };
 
