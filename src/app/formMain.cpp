@@ -22,6 +22,7 @@
 #include "PaneStatusBar.h"
 #include "PickList.h"
 #include "ReportPreview.h"
+#include "SummaryPane.h"
 #include "formLoading.h"
 
 namespace clavix {
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     setTabOrder(RzBitBtn1_, comboLocations_);
     setTabOrder(comboLocations_, chkFollow_);
     setTabOrder(chkFollow_, chkActivity_);
+    setTabOrder(chkActivity_, chkSummary_);
     session_->setParent(this);
     wireEvents();
     wireSession();
@@ -150,6 +152,12 @@ void TfrmMain::createPanel(QWidget* client) {
     chkActivity_->setObjectName(QStringLiteral("chkActivity"));
     chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
     chkActivity_->setGeometry(660, 7, 72, 19);
+
+    chkSummary_ = new QCheckBox(tr("S&ummary"), RzPanel1_);
+    chkSummary_->setObjectName(QStringLiteral("chkSummary"));
+    chkSummary_->setToolTip(
+        tr("Count the filtered rows by two columns below the grid (Ctrl+Shift+S)"));
+    chkSummary_->setGeometry(736, 7, 80, 19);
 }
 
 void TfrmMain::createStatusBar() {
@@ -189,6 +197,14 @@ void TfrmMain::wireEvents() {
     addAction(activity);
     connect(activity, &QAction::triggered, chkActivity_, &QCheckBox::toggle);
 
+    connect(chkSummary_, &QCheckBox::toggled, this,
+            [this](bool checked) { runHandler([&] { showSummary(checked); }); });
+    auto* summary = new QAction(tr("Summary"), this);
+    summary->setObjectName(QStringLiteral("actSummary"));
+    summary->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addAction(summary);
+    connect(summary, &QAction::triggered, chkSummary_, &QCheckBox::toggle);
+
     auto* reload = new QAction(tr("Reload"), this);
     reload->setObjectName(QStringLiteral("actReload"));
     reload->setShortcut(QKeySequence(Qt::Key_F5));
@@ -197,22 +213,47 @@ void TfrmMain::wireEvents() {
     connect(gridBTNLog_, &LogGrid::reloadRequested, reload, &QAction::trigger);
 }
 
-void TfrmMain::showActivity(bool shown) {
-    if (shown && activityPane_ == nullptr) {
+QSplitter& TfrmMain::paneSplitter() {
+    if (splitter_ == nullptr) {
         // Made when first wanted, so that the window stands as declared until then.
         splitter_ = new QSplitter(Qt::Vertical, centralWidget());
         splitter_->setObjectName(QStringLiteral("splitter"));
         splitter_->setChildrenCollapsible(false);
         delete centralWidget()->layout()->replaceWidget(gridBTNLog_, splitter_);
         splitter_->addWidget(gridBTNLog_);
-        activityPane_ = new ActivityPane(session_->engine(), session_->tables().vtblBTN, splitter_);
-        splitter_->addWidget(activityPane_);
         splitter_->show();
-        const int total = std::max(splitter_->height(), gridBTNLog_->height());
-        splitter_->setSizes({total - total / 3, total / 3});
+    }
+    return *splitter_;
+}
+
+void TfrmMain::showActivity(bool shown) {
+    if (shown && activityPane_ == nullptr) {
+        QSplitter& splitter = paneSplitter();
+        activityPane_ = new ActivityPane(session_->engine(), session_->tables().vtblBTN, &splitter);
+        // Right below the grid, above the summary when that came first.
+        splitter.insertWidget(1, activityPane_);
+        const int total = std::max(splitter.height(), gridBTNLog_->height());
+        splitter.setSizes({total - total / 3, total / 3});
     }
     if (activityPane_ != nullptr) {
         activityPane_->setVisible(shown);
+    }
+}
+
+void TfrmMain::showSummary(bool shown) {
+    if (shown && summaryPane_ == nullptr) {
+        QSplitter& splitter = paneSplitter();
+        const int gridHeight = gridBTNLog_->height();
+        summaryPane_ = new SummaryPane(session_->engine(), session_->tables().vtblBTN, &splitter);
+        splitter.addWidget(summaryPane_);
+        // The summary takes a third of what the grid had.
+        QList<int> sizes = splitter.sizes();
+        sizes[0] = gridHeight - gridHeight / 3;
+        sizes.back() = gridHeight / 3;
+        splitter.setSizes(sizes);
+    }
+    if (summaryPane_ != nullptr) {
+        summaryPane_->setVisible(shown);
     }
 }
 

@@ -18,6 +18,7 @@ class QStatusBar;
 namespace clavix {
 
 class ActivityPane;
+class SummaryPane;
 class PickList;
 class TfrmLoading;
 
@@ -67,6 +68,10 @@ public:
     // splitter; both are made when the pane is first shown (nothing before) and stay.
     QCheckBox* chkActivity() const { return chkActivity_; }
     ActivityPane* activityPane() const { return activityPane_; }
+    // "Summary" (Ctrl+Shift+S), off at start: shows the summary pane below the grid and the
+    // activity pane, in the same splitter, made when first shown.
+    QCheckBox* chkSummary() const { return chkSummary_; }
+    SummaryPane* summaryPane() const { return summaryPane_; }
     QSplitter* splitter() const { return splitter_; }
     QLabel* lblLocation() const { return lblLocation_; }
     PickList* comboLocations() const { return comboLocations_; }
@@ -85,6 +90,9 @@ private:
     void wireSession();
     void centreInWorkArea();
     void showActivity(bool shown);
+    void showSummary(bool shown);
+    // The splitter below the grid, made when a pane is first shown.
+    QSplitter& paneSplitter();
 
     void LoadSession();
     void showLocations();
@@ -112,6 +120,8 @@ private:
     QCheckBox* chkFollow_ = nullptr;
     QCheckBox* chkActivity_ = nullptr;
     ActivityPane* activityPane_ = nullptr;
+    QCheckBox* chkSummary_ = nullptr;
+    SummaryPane* summaryPane_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     PickList* comboLocations_ = nullptr;

@@ -139,7 +139,8 @@ TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
                                                   frmMain.RzBitBtn1(),
                                                   frmMain.comboLocations(),
                                                   frmMain.chkFollow(),
-                                                  frmMain.chkActivity()};
+                                                  frmMain.chkActivity(),
+                                                  frmMain.chkSummary()};
     EXPECT_EQ(tabOrder(frmMain), expected);
 }
 

@@ -27,6 +27,16 @@ int minutesOf(const std::string& text) {
     return minutes;
 }
 
+std::string measureOf(const std::string& text) {
+    const auto& names = summaryMeasureNames();
+    if (std::find(names.begin(), names.end(), text) != names.end()) {
+        return text;
+    }
+    throw CommandLineError(
+        "The option \"--measure\" takes presses, orders, transactions or per-100-orders, not " +
+        inQuotes(text) + ".");
+}
+
 const OptionRow* findOption(std::string_view word) {
     const auto& options = optionTable();
     const auto found = std::find_if(options.begin(), options.end(),
@@ -118,6 +128,21 @@ const std::vector<OptionRow>& optionTable() {
          .help = "split the presses by the grid column captioned so (any letter case)",
          .apply = [](DbfRequest& request,
                      const std::string& value) { request.splitCaption = value; }},
+        {.word = "--down",
+         .valueName = "CAPTION",
+         .help = "count down by the grid column captioned so (any letter case)",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.downCaption = value; }},
+        {.word = "--across",
+         .valueName = "CAPTION",
+         .help = "and across by the column captioned so; None (the default) for totals only",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.acrossCaption = value; }},
+        {.word = "--measure",
+         .valueName = "MEASURE",
+         .help = "presses (the default), orders, transactions or per-100-orders",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.measure = measureOf(value); }},
         {.word = "--pdf",
          .valueName = "OUT.pdf",
          .help = "the PDF file to write",
@@ -130,6 +155,12 @@ const std::vector<OptionRow>& optionTable() {
                      const std::string& value) { request.outputFile = value; }},
     };
     return table;
+}
+
+const std::vector<std::string_view>& summaryMeasureNames() {
+    static const std::vector<std::string_view> names = {"presses", "orders", "transactions",
+                                                        "per-100-orders"};
+    return names;
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<CommandRow>& commands,

@@ -40,6 +40,9 @@ struct CommandRow {
 // Every option any command takes.
 const std::vector<OptionRow>& optionTable();
 
+// The words --measure takes, as the summary names its measures.
+const std::vector<std::string_view>& summaryMeasureNames();
+
 struct ParsedCommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Fail };
     Action action = Action::Fail;

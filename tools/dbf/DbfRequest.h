@@ -19,6 +19,9 @@ struct DbfRequest {
     int slotMinutes = 0;                       // 0: picked from the day's span
     std::optional<std::string> splitCaption{};
     std::optional<std::string> outputFile{};  // the PDF of report, the PNG of activity
+    std::string downCaption{};                // the summary's column down
+    std::optional<std::string> acrossCaption{};
+    std::string measure = "presses";  // one of summaryMeasureNames()
     bool summary = false;
     bool expandAll = false;
     bool describeOnly = false;

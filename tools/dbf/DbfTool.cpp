@@ -11,6 +11,7 @@
 #include "ActivityCommand.h"
 #include "ReportCommand.h"
 #include "RowsCommand.h"
+#include "SummaryCommand.h"
 #endif
 
 namespace clavix {
@@ -85,6 +86,12 @@ const std::vector<CommandRow>& commandTable() {
          .options = {"--session", "--filter", "--slot", "--by", "--png"},
          .help = "the activity chart as CSV: presses per time slot and key",
          .run = runActivityCommand},
+        {.name = "summary",
+         .operand = "FOLDER",
+         .options = {"--session", "--filter", "--down", "--across", "--measure"},
+         .required = {"--down"},
+         .help = "the summary pane as CSV: the filtered rows counted by two columns",
+         .run = runSummaryCommand},
 #endif
     };
     return table;

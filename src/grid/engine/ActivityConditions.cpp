@@ -58,23 +58,33 @@ FilterGroup otherKeysConditions(const ActivityCounts& counts) {
         throw std::invalid_argument("The chart has no keys to leave out");
     }
     std::vector<Value> named;
-    bool blanksNamed = false;
     for (const ActivityKey& key : counts.keys) {
-        if (key.value.isNull()) {
+        named.push_back(key.value);
+    }
+    return otherValuesConditions(counts.splitColumn, named);
+}
+
+FilterGroup otherValuesConditions(int column, const std::vector<Value>& named) {
+    if (named.empty()) {
+        throw std::invalid_argument("There are no values to leave out");
+    }
+    std::vector<Value> values;
+    bool blanksNamed = false;
+    for (const Value& value : named) {
+        if (value.isNull()) {
             blanksNamed = true;
         } else {
-            named.push_back(key.value);
+            values.push_back(value);
         }
     }
     // A blank passes "not in" by itself; a named "(Blanks)" must be left out apart, as a list
     // of values cannot hold it.
     FilterGroup group;
-    if (!named.empty()) {
-        group.children.emplace_back(
-            FilterCondition::in(counts.splitColumn, std::move(named), true));
+    if (!values.empty()) {
+        group.children.emplace_back(FilterCondition::in(column, std::move(values), true));
     }
     if (blanksNamed) {
-        group.children.emplace_back(FilterCondition::notBlank(counts.splitColumn));
+        group.children.emplace_back(FilterCondition::notBlank(column));
     }
     return group;
 }

@@ -19,6 +19,9 @@ FilterGroup timeRangeConditions(const ActivityCounts& counts, std::size_t first,
 // "Other": "<column> not in (<the named keys>)", and "<column> <> blank" when "(Blanks)" is one of
 // them. Throws std::invalid_argument without a split or without named keys.
 FilterGroup otherKeysConditions(const ActivityCounts& counts);
+// The same for any column and the values named in it (null for "(Blanks)"); std::invalid_argument
+// without named values.
+FilterGroup otherValuesConditions(int column, const std::vector<Value>& named);
 
 // "HH:MM" of a slot's start or end, minutes after the base day's midnight, on a 24-hour clock.
 QString clockText(std::int64_t minutes);
