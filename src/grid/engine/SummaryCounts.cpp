@@ -9,6 +9,7 @@
 #include "DisplayText.h"
 #include "FilterCriteria.h"
 #include "GridColumns.h"
+#include "ValueComparison.h"
 
 namespace clavix {
 
@@ -61,6 +62,10 @@ const char* measureName(SummaryMeasure measure) {
         default:
             return "presses";
     }
+}
+
+int compareSummaryKeys(const Value& a, const Value& b) {
+    return compareValues(a, b);
 }
 
 std::optional<SummaryMeasure> measureOfName(std::string_view name) {

@@ -33,6 +33,9 @@ const char* measureName(SummaryMeasure measure);
 QString summaryKeyText(const Value& value);
 // The measure of such a name; nothing for any other text.
 std::optional<SummaryMeasure> measureOfName(std::string_view name);
+// How two row keys order when the pane sorts by its first column: as the filter's conditions
+// compare values (null first, numbers by value, texts by character code); -1, 0 or 1.
+int compareSummaryKeys(const Value& a, const Value& b);
 
 // A column of a summary: a value of the across column among the passing records.
 struct SummaryKey {

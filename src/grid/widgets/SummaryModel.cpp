@@ -8,7 +8,6 @@
 
 #include "FilterCriteria.h"
 #include "SummaryTracker.h"
-#include "ValueComparison.h"
 
 namespace clavix {
 
@@ -142,7 +141,7 @@ void SummaryModel::orderRows() {
     }
     if (sortBy == 0) {
         std::stable_sort(rowOrder_.begin(), rowOrder_.end(), [&](std::size_t a, std::size_t b) {
-            const int order = compareValues(shown.rows[a], shown.rows[b]);
+            const int order = compareSummaryKeys(shown.rows[a], shown.rows[b]);
             return descending ? order > 0 : order < 0;
         });
         return;
