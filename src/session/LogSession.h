@@ -39,7 +39,12 @@ public:
     const LogGridEngine& engine() const { return engine_; }
 
     // The selection's rules (see SessionSelection).
-    void start() { selection_.start(); }
+    void start(const std::optional<std::string>& sessionFile = std::nullopt) {
+        selection_.start(sessionFile);
+    }
+    void startOver(const std::optional<std::string>& sessionFile = std::nullopt) {
+        selection_.startOver(sessionFile);
+    }
     void selectLocation(const std::string& folder) { selection_.selectLocation(folder); }
     void openFolder(const std::string& folder, const std::optional<std::string>& sessionFile) {
         selection_.openFolder(folder, sessionFile);
