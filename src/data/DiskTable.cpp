@@ -79,7 +79,7 @@ void DiskTable::openAfterRecords(std::uint32_t records) {
         file_.reset();
     }
     if (!file_) {
-        throw DbError("Unable to open table: " + fullName);
+        throw DbError("Unable to open table: " + hostPathText(fullName));
     }
     try {
         bindFields();
@@ -94,7 +94,7 @@ std::filesystem::path existingTableFile(const std::string& fullName) {
     const auto path = resolveIgnoringCase(toHostPath(fullName));
     std::error_code error;
     if (!path || !std::filesystem::is_regular_file(*path, error)) {
-        throw DbError("Table, file or directory does not exist.\rFile: " + fullName);
+        throw DbError("Table, file or directory does not exist.\rFile: " + hostPathText(fullName));
     }
     return *path;
 }

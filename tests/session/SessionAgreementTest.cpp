@@ -130,14 +130,14 @@ TEST(SessionAgreement, theViewerAndClavixDbfLoadEveryFolderAlike) {
          [](const testing::TempFolder& folder) {
              testing::writeSession(folder / "BTN00001.DBF", presses(2));
          },
-         {"Table, file or directory does not exist.\rFile: .\\EMPLOYEE.DBF", "", ""}},
+         {"Table, file or directory does not exist.\rFile: ./EMPLOYEE.DBF", "", ""}},
         {"an unreadable last session",
          [&](const testing::TempFolder& folder) {
              employees(folder);
              testing::writeSession(folder / "BTN00001.DBF", presses(2));
              folder.writeBytes("BTN00002.DBF", "not a table");
          },
-         {"Unable to open table: .\\BTN00002.DBF", "", ""}},
+         {"Unable to open table: ./BTN00002.DBF", "", ""}},
         {"a name that is no number",
          [&](const testing::TempFolder& folder) {
              employees(folder);
