@@ -85,14 +85,14 @@ Outcome throughClavixDbf(const std::filesystem::path& folder) {
     try {
         printLoad(given, std::nullopt, true, status, notes);
     } catch (const std::exception& error) {
-        outcome.error = replaced(error.what(), given + "/", ".\\");
+        outcome.error = replaced(error.what(), given + "/", "./");
     }
     outcome.status = status.str();
     std::ostringstream rows;
     try {
         printRows({.folder = given}, rows, notes);
     } catch (const std::exception& error) {
-        EXPECT_EQ(replaced(error.what(), given + "/", ".\\"), outcome.error);
+        EXPECT_EQ(replaced(error.what(), given + "/", "./"), outcome.error);
     }
     outcome.rows = rows.str();
     return outcome;
