@@ -108,7 +108,7 @@ void FolderCommands::fillRecentMenu() {
     recent_->clear();
     const QStringList folders = settings_.recentFolders();
     for (qsizetype i = 0; i < folders.size(); ++i) {
-        const QString folder = folders[i];
+        const QString& folder = folders[i];
         QString text = shownFolder(folder);
         text.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* entry = recent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
