@@ -3,7 +3,8 @@
 # it into a scratch root and checks what would be installed: the desktop entry and AppStream
 # metadata validate, the icon and manuals are where the desktop looks for them, and the
 # installed programs run there: --version and --help without a display, clavix-dbf on a demo
-# store, and the viewer offscreen on that store until it is stopped.
+# store, and the viewer offscreen on that store until it is stopped, also as the desktop's
+# menu starts it, with the store remembered.
 # Usage: scripts/test-package.sh [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,12 +52,12 @@ bin=$scratch/root/usr/bin
 headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 test "$("${headless[@]}" "$bin/clavix-dbf" --version)" = "clavix-dbf $version"
 test "$("${headless[@]}" "$bin/clavix" --version)" = "clavix $version"
-"${headless[@]}" "$bin/clavix" --help | grep -q '^Usage: clavix \[FOLDER\]'
+"${headless[@]}" "$bin/clavix" --help | grep -q '^Usage: clavix \[FOLDER | SESSION-FILE\]'
 "${headless[@]}" "$bin/clavix-dbf" --help | grep -q 'clavix-dbf rows FOLDER'
 
 "$build/tools/demo/clavix-demo-data" "$scratch/demo" > /dev/null
 store=$scratch/demo/FITZROY
-"$bin/clavix-dbf" load "$store" --summary
+"$bin/clavix-dbf" load "$store" --summary | tee "$scratch/expected-status"
 
 # The viewer has no way to end by itself: it passes when it is still running after a few
 # seconds, the session loaded and the window up, and said nothing on standard error. The
@@ -71,6 +72,27 @@ if [ "$status" -ne 124 ] ||
     grep -v -e '^QStandardPaths: ' -e '^This plugin does not support' "$scratch/viewer.err" | grep -q .; then
     echo "The installed viewer ended with status $status before it was stopped:" >&2
     cat "$scratch/viewer.err" >&2
+    exit 1
+fi
+
+# Started as the desktop's menu starts it, in an empty home whose settings remember the store:
+# the program opens that folder and loads its newest session, as clavix-dbf does. The desktop
+# passes nothing for %f when no file was opened.
+home=$scratch/home
+mkdir -p "$home/.config/clavix"
+printf '[folders]\nrecent=%s\n' "$store" > "$home/.config/clavix/clavix.ini"
+execLine=$(sed -n 's/^Exec=//p' "$share/applications/clavix.desktop")
+read -r -a menuCommand <<< "${execLine//%f/}"
+test "${menuCommand[0]}" = clavix
+set +e
+(cd "$home" && env -u XDG_CONFIG_HOME HOME="$home" XDG_DATA_DIRS="$share:/usr/share" \
+    QT_QPA_PLATFORM=offscreen timeout 8 "$bin/clavix" "${menuCommand[@]:1}" --print-status \
+    > "$scratch/menu.out" 2> "$scratch/menu.err")
+status=$?
+set -e
+if [ "$status" -ne 124 ] || ! cmp -s "$scratch/expected-status" "$scratch/menu.out"; then
+    echo "Started from the menu, the viewer ended with status $status and showed:" >&2
+    cat "$scratch/menu.out" "$scratch/menu.err" >&2
     exit 1
 fi
 echo "Package checks passed: $deb"

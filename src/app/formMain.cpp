@@ -1,12 +1,14 @@
 #include "formMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -215,6 +217,14 @@ void TfrmMain::wireEvents() {
 
 QSplitter& TfrmMain::paneSplitter() {
     if (splitter_ == nullptr) {
+        // Moving the grid into the splitter takes the focus from it, and Qt would hand it to
+        // the session selector, where the next arrow key loads another session.
+        QWidget* const focused = QApplication::focusWidget();
+        const auto keepFocus = qScopeGuard([focused] {
+            if (focused != nullptr && focused->isVisible()) {
+                focused->setFocus(Qt::OtherFocusReason);
+            }
+        });
         // Made when first wanted, so that the window stands as declared until then.
         splitter_ = new QSplitter(Qt::Vertical, centralWidget());
         splitter_->setObjectName(QStringLiteral("splitter"));
@@ -314,7 +324,14 @@ void TfrmMain::wireSession() {
 void TfrmMain::FormShow() {
     lblLocation_->hide();
     comboLocations_->hide();
-    session_->selection().start();
+    session_->selection().start(startSession_);
+}
+
+void TfrmMain::startOver(const std::optional<std::string>& sessionFile) {
+    lblLocation_->hide();
+    comboLocations_->hide();
+    comboLocations_->clearEntries();
+    session_->selection().startOver(sessionFile);
 }
 
 void TfrmMain::showLocations() {

@@ -47,6 +47,14 @@ public:
     void comboLogFilesSelect();
     void comboLogFilesExit();
     void RzBitBtn1Click();
+    // Another data folder, made the working directory, opened as a start there would open it
+    // (FormShow's steps), with sessionFile chosen in place of the newest when given.
+    void startOver(const std::optional<std::string>& sessionFile = std::nullopt);
+    // The session file the first showing chooses in place of the newest (a file given on the
+    // command line); none by default.
+    void setStartSession(const std::optional<std::string>& sessionFile) {
+        startSession_ = sessionFile;
+    }
     // F5 and the grid's "Reload": loads the chosen session although it is the table already
     // open. The user's place in the grid stays when that session is the one in view.
     void reloadSession();
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<TfrmLoading> frmLoading_;
     // The user's place while the rows in view are read again or appended to.
     std::optional<LogGrid::Place> keptPlace_;
+    std::optional<std::string> startSession_;
     int focusedColumn_ = -1;
     bool focusedLastRow_ = false;
     bool shown_ = false;

@@ -77,7 +77,7 @@ void DiskTable::openAfterRecords(std::uint32_t records) {
     try {
         file_ = DbfFile::open(path, records);
     } catch (const DbfFormatError&) {
-        throw DbError("Unable to open table: " + fullName);
+        throw DbError("Unable to open table: " + hostPathText(fullName));
     }
     if (!file_) {
         throw unableToOpenTable(fullName, path);
@@ -95,13 +95,13 @@ std::filesystem::path existingTableFile(const std::string& fullName) {
     const auto path = resolveIgnoringCase(toHostPath(fullName));
     std::error_code error;
     if (!path || !std::filesystem::is_regular_file(*path, error)) {
-        throw DbError("Table, file or directory does not exist.\rFile: " + fullName);
+        throw DbError("Table, file or directory does not exist.\rFile: " + hostPathText(fullName));
     }
     return *path;
 }
 
 DbError unableToOpenTable(const std::string& fullName, const std::filesystem::path& path) {
-    const std::string message = "Unable to open table: " + fullName;
+    const std::string message = "Unable to open table: " + hostPathText(fullName);
     const auto opened = ReadOnlyFile::openOrRefuse(path);
     if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
         switch (*refusal) {

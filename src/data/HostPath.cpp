@@ -1,5 +1,6 @@
 #include "HostPath.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "Cp1252.h"
@@ -65,6 +66,13 @@ std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::
         resolved = candidate;
     }
     return resolved;
+}
+
+std::string hostPathText(std::string pathText) {
+#ifndef _WIN32
+    std::replace(pathText.begin(), pathText.end(), '\\', '/');
+#endif
+    return pathText;
 }
 
 }  // namespace clavix

@@ -24,6 +24,10 @@ std::string utf8Text(const std::filesystem::path& path);
 // letter case; nothing when neither exists.
 std::optional<std::filesystem::path> resolveIgnoringCase(const std::filesystem::path& path);
 
+// A Windows-style path text as messages on this host name it: its backslashes made "/" where
+// "/" is the separator, so that ".\BTN00348.DBF" reads "./BTN00348.DBF" on Linux.
+std::string hostPathText(std::string pathText);
+
 // True for "\" and "/".
 bool isPathSeparator(char c);
 

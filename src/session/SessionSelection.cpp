@@ -48,16 +48,36 @@ bool SessionSelection::isNewestInView() const {
            sessionInView_ == sessions_.back().fileName && tables_.vtblBTN.isActive();
 }
 
-void SessionSelection::start() {
+void SessionSelection::start(const std::optional<std::string>& sessionFile) {
+    reset();
+    LoadLocations(sessionFile);
+}
+
+void SessionSelection::startOver(const std::optional<std::string>& sessionFile) {
+    tables_.dbTovan.CloseDataSets();
+    reset();
+    IsDifferentLocation = true;
+    // Nothing of the previous folder stays in view, also when the new one fails to list.
+    tables_.vtblBTN.Close();
+    tables_.vtblEMP.Close();
+    sessionInView_.clear();
+    sessions_.clear();
+    chosenSession_.clear();
+    observer_->locationChanged();
+    observer_->rowsInViewChanged();
+    observer_->sessionsListed();
+    LoadLocations(sessionFile);
+}
+
+void SessionSelection::reset() {
     tables_.dbTovan.setDataPath(".\\");
     LocationFolder.clear();
     IsMarrowby = false;
     IsDifferentLocation = false;
     locations_.clear();
-    LoadLocations();
 }
 
-void SessionSelection::LoadLocations() {
+void SessionSelection::LoadLocations(const std::optional<std::string>& sessionFile) {
     if (locationListExists()) {
         DiskTable& table = tables_.tblESTBCNFG;
         const ClosesOnExit closer(table);
@@ -79,7 +99,7 @@ void SessionSelection::LoadLocations() {
         observer_->locationChosen(first);
         selectLocation(first);
     } else {
-        LoadSessionList(std::nullopt);
+        LoadSessionList(sessionFile);
     }
 }
 

@@ -75,8 +75,14 @@ public:
 
     // The window's first showing: the working directory as data folder, then the location
     // list; with locations the first one is chosen, otherwise the working directory's sessions
-    // are listed and the last one is loaded.
-    void start();
+    // are listed and the last one is loaded. A sessionFile given is chosen in place of the
+    // last one when the working directory's sessions are listed; one not listed fails with
+    // "<file> is not a session file listed in <folder>" before anything is loaded.
+    void start(const std::optional<std::string>& sessionFile = std::nullopt);
+    // Another data folder made the working directory while the viewer runs: start's rules
+    // again, as if the viewer had been started there. What the previous folder had open is
+    // closed, and its session loads even when its file name is the one in view.
+    void startOver(const std::optional<std::string>& sessionFile = std::nullopt);
     // A location chosen or left in the selector, by its folder: nothing when it is the current
     // one; otherwise its sessions are listed and the last one loaded.
     void selectLocation(const std::string& folder);
@@ -98,7 +104,8 @@ public:
     WorkingTable::NewRecords appendNewRecords(const std::function<void()>& beforeChange);
 
 private:
-    void LoadLocations();
+    void reset();
+    void LoadLocations(const std::optional<std::string>& sessionFile);
     void changeLocation(const std::string& folder);
     void LoadSessionList(const std::optional<std::string>& sessionFile);
     void loadChosenSession();

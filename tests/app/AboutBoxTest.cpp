@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -90,6 +92,22 @@ TEST_F(AboutBoxTest, f1AndTheWindowsContextMenuOpenTheBoxes) {
 
     const ShownBox qt = readModalBox([aboutQt] { aboutQt->trigger(); });
     EXPECT_EQ(qt.title, "About Qt");
+}
+
+// The preview and the filter dialogs are modal: the main window's F1 does not reach them.
+TEST_F(AboutBoxTest, f1InAnotherWindowOfTheViewerOpensTheBoxThere) {
+    QWidget window;
+    addAboutMenu(window);
+    QDialog dialog(&window);
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+
+    const ShownBox box = readModalBox([field] { QTest::keyClick(field, Qt::Key_F1); });
+    EXPECT_EQ(box.title, "About Clavix");
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(AboutBoxTest, aRightClickOnTheMainWindowsBottomStripOffersTheMenu) {

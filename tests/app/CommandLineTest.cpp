@@ -28,8 +28,13 @@ TEST(CommandLine, readsTheFolderHelpVersionAndRefusesTheRest) {
         {{"-v"}, Action::ShowVersion, {}},
         {{"one", "two"}, Action::Fail, {}},
         {{"--bogus"}, Action::Fail, {}},
-        // Qt's own options before QApplication has taken them out.
-        {{"-platform", "offscreen", "--version"}, Action::Fail, {}},
+        // Qt's own options are passed over, so the line is read before the toolkit starts.
+        {{"-platform", "offscreen", "--version"}, Action::ShowVersion, {}},
+        {{"--platform=offscreen", "-reverse", "store"}, Action::Run, "store"},
+        {{"-style", "fusion", "store", "-bogus"}, Action::Fail, {}},
+        {{"--from-menu"}, Action::Run, {}},
+        {{"--from-menu", "/srv/pos/BTN00345.DBF"}, Action::Run, "/srv/pos/BTN00345.DBF"},
+        {{"--", "-platform"}, Action::Run, "-platform"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -37,6 +42,7 @@ TEST(CommandLine, readsTheFolderHelpVersionAndRefusesTheRest) {
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.folder, c.folder);
         EXPECT_EQ(line.error.isEmpty(), c.action != Action::Fail);
+        EXPECT_EQ(line.fromMenu, c.arguments.contains("--from-menu"));
     }
 }
 
@@ -48,7 +54,7 @@ TEST(CommandLine, failuresSayWhatIsWrong) {
 
 TEST(CommandLine, versionAndHelpNameTheProgram) {
     EXPECT_EQ(commandLineVersion(), QStringLiteral("clavix %1\n").arg(kVersion));
-    EXPECT_TRUE(commandLineHelp().startsWith("Usage: clavix [FOLDER]\n"));
+    EXPECT_TRUE(commandLineHelp().startsWith("Usage: clavix [FOLDER | SESSION-FILE]\n"));
 }
 
 }  // namespace

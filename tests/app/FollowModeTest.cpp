@@ -135,7 +135,7 @@ TEST_F(FollowModeTest, aFileCutShortIsReadAgainAndAMissingOneStopsFollowingWithT
     viewer->session().followRound();
     ASSERT_EQ(errorBoxes.shown().size(), 1u);
     EXPECT_EQ(errorBoxes.texts().last(),
-              "Table, file or directory does not exist.\nFile: .\\BTN00002.DBF.");
+              "Table, file or directory does not exist.\nFile: ./BTN00002.DBF.");
     EXPECT_FALSE(viewer->chkFollow()->isChecked());
     EXPECT_FALSE(viewer->isFollowing());
     EXPECT_EQ(gridRows(*viewer), 7);

@@ -164,12 +164,12 @@ TEST_F(ReloadTest, aSessionThatBecameUnreadableShowsTheErrorAndKeepsTheRowsInVie
          [](const testing::TempFolder& folder) {
              std::filesystem::remove(folder / "BTN00001.DBF");
          },
-         "Table, file or directory does not exist.\nFile: .\\BTN00001.DBF."},
+         "Table, file or directory does not exist.\nFile: ./BTN00001.DBF."},
         {"damaged",
          [](const testing::TempFolder& folder) {
              folder.writeBytes("BTN00001.DBF", "not a table");
          },
-         "Unable to open table: .\\BTN00001.DBF."},
+         "Unable to open table: ./BTN00001.DBF."},
     };
     for (const Case& spoilt : cases) {
         SCOPED_TRACE(spoilt.name);

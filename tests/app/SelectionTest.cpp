@@ -129,7 +129,7 @@ TEST_F(SelectionTest, aFailedSessionKeepsThePreviousRowsAndIsNotRetriedUntilAnot
 
     TfrmMain& frmMain = start();
 
-    const QString unreadable = "Unable to open table: .\\BTN00002.DBF.";
+    const QString unreadable = "Unable to open table: ./BTN00002.DBF.";
     EXPECT_EQ(errorBoxes.texts(), QStringList{unreadable});
     EXPECT_EQ(frmMain.session().tables().tblBTN.TableName(), "BTN00002.DBF");
     EXPECT_EQ(gridRows(frmMain), 0);  // a new listing closed the working copy
@@ -227,7 +227,7 @@ TEST_F(LocationTest, anUnreadableLocationListLeavesSingleFolderModeWithNothingLo
     writeGarbage(dataFolder / "ESTBCNFG.DBF");
     const TfrmMain& frmMain = start();
 
-    EXPECT_EQ(errorBoxes.texts(), QStringList{"Unable to open table: .\\ESTBCNFG.DBF."});
+    EXPECT_EQ(errorBoxes.texts(), QStringList{"Unable to open table: ./ESTBCNFG.DBF."});
     EXPECT_FALSE(frmMain.session().selection().isMarrowby());
     EXPECT_TRUE(frmMain.comboLocations()->isHidden());
     EXPECT_EQ(frmMain.comboLogFiles()->count(), 0);

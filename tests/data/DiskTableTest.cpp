@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DbError.h"
+#include "HostPath.h"
 #include "LogTables.h"
 #include "SessionFiles.h"
 #include "SessionFixture.h"
@@ -57,16 +58,17 @@ TEST(DiskTableOpen, saysWhyATableNoOneMayReadCannotBeOpened) {
 TEST(DiskTableOpen, failsWithTheTableLayersMessages) {
     TempFolder folder;
     LogTables tables;
-    // Messages show the name as formed from the folder text, separator as given.
+    // Messages show the name as formed from the folder text, in the host's separators.
     const std::string prefix = folder.path().string() + "\\";
+    const std::string shown = hostPathText(prefix);
     tables.dbTovan.setDataPath(prefix);
 
     EXPECT_EQ(openError(tables.tblEmp),
-              "Table, file or directory does not exist.\rFile: " + prefix + "EMPLOYEE.DBF");
+              "Table, file or directory does not exist.\rFile: " + shown + "EMPLOYEE.DBF");
 
     folder.writeBytes("BTN00001.DBF", "not a table at all, just some text in a file");
     tables.tblBTN.setTableName("BTN00001.DBF");
-    EXPECT_EQ(openError(tables.tblBTN), "Unable to open table: " + prefix + "BTN00001.DBF");
+    EXPECT_EQ(openError(tables.tblBTN), "Unable to open table: " + shown + "BTN00001.DBF");
 
     tables.tblBTN.setTableName("");
     EXPECT_EQ(openError(tables.tblBTN), "tblBTN : Missing TableName property");

@@ -10,6 +10,7 @@
 #include "DbError.h"
 #include "DbfCommands.h"
 #include "DumpFormat.h"
+#include "HostPath.h"
 #include "SessionFixture.h"
 #ifndef _WIN32
 #include "Fifo.h"
@@ -96,7 +97,8 @@ TEST(DbfCommands, everyCommandReadsAPathRootedWithoutADriveOnTheCurrentDrive) {
         EXPECT_EQ(commandOutcome(printDump, session).rfind("BTN_DATE\t", 0), 0u);
         const std::string missing = rooted + separator + "MISSING.DBF";
         EXPECT_EQ(commandOutcome(printInfo, missing),
-                  "error: Table, file or directory does not exist.\rFile: " + drive + missing);
+                  "error: Table, file or directory does not exist.\rFile: " +
+                      hostPathText(drive + missing));
 
         std::ostringstream out;
         std::ostringstream notes;
@@ -128,7 +130,8 @@ TEST(DbfCommands, infoAndDumpOfWhatIsNoTableFailWithTheViewersMessage) {
             std::string outcome;
             EXPECT_TRUE(fifo.returnsByItself(
                 [&, &given = given] { outcome = commandOutcome(command, given); }));
-            EXPECT_EQ(outcome, "error: Table, file or directory does not exist.\rFile: " + shown);
+            EXPECT_EQ(outcome, "error: Table, file or directory does not exist.\rFile: " +
+                                   hostPathText(shown));
         }
     }
 }
@@ -168,7 +171,7 @@ TEST(DbfCommands, infoTellsWhereTheHeaderAndTheRecordsDisagree) {
          "record is read and the viewer refuses the table\n",
          "error: the header's record length (9) differs from the field descriptors' (4)\n"
          "Unable to open table: " +
-             name},
+             hostPathText(name)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -164,7 +164,7 @@ TEST_F(LogSessionTest, aFailedSessionIsNotRetriedUntilAnotherIsChosen) {
     writeSession(dataFolder / "BTN00001.DBF", presses(3));
     dataFolder.writeBytes("BTN00002.DBF", "not a table");
 
-    EXPECT_EQ(start(), "Unable to open table: .\\BTN00002.DBF");
+    EXPECT_EQ(start(), "Unable to open table: ./BTN00002.DBF");
     EXPECT_EQ(loads.count(), 1);
     EXPECT_EQ(loadEnds.count(), 1);
     EXPECT_EQ(loaded.count(), 0);
@@ -191,7 +191,7 @@ TEST_F(LogSessionTest, aFailedSessionIsNotRetriedUntilAnotherIsChosen) {
 TEST_F(LogSessionTest, aMissingEmployeeTableFailsEveryLoadWithoutNamingTheSession) {
     writeSession(dataFolder / "BTN00001.DBF", presses(2));
     writeSession(dataFolder / "BTN00002.DBF", presses(2));
-    const std::string missing = "Table, file or directory does not exist.\rFile: .\\EMPLOYEE.DBF";
+    const std::string missing = "Table, file or directory does not exist.\rFile: ./EMPLOYEE.DBF";
 
     EXPECT_EQ(start(), missing);
     EXPECT_EQ(session.tables().tblBTN.TableName(), "BTN00001");

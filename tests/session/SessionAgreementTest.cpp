@@ -85,14 +85,14 @@ Outcome throughClavixDbf(const std::filesystem::path& folder) {
     try {
         printLoad(given, std::nullopt, true, status, notes);
     } catch (const std::exception& error) {
-        outcome.error = replaced(error.what(), given + "/", ".\\");
+        outcome.error = replaced(error.what(), given + "/", "./");
     }
     outcome.status = status.str();
     std::ostringstream rows;
     try {
         printRows({.folder = given}, rows, notes);
     } catch (const std::exception& error) {
-        EXPECT_EQ(replaced(error.what(), given + "/", ".\\"), outcome.error);
+        EXPECT_EQ(replaced(error.what(), given + "/", "./"), outcome.error);
     }
     outcome.rows = rows.str();
     return outcome;
@@ -130,14 +130,14 @@ TEST(SessionAgreement, theViewerAndClavixDbfLoadEveryFolderAlike) {
          [](const testing::TempFolder& folder) {
              testing::writeSession(folder / "BTN00001.DBF", presses(2));
          },
-         {"Table, file or directory does not exist.\rFile: .\\EMPLOYEE.DBF", "", ""}},
+         {"Table, file or directory does not exist.\rFile: ./EMPLOYEE.DBF", "", ""}},
         {"an unreadable last session",
          [&](const testing::TempFolder& folder) {
              employees(folder);
              testing::writeSession(folder / "BTN00001.DBF", presses(2));
              folder.writeBytes("BTN00002.DBF", "not a table");
          },
-         {"Unable to open table: .\\BTN00002.DBF", "", ""}},
+         {"Unable to open table: ./BTN00002.DBF", "", ""}},
         {"a name that is no number",
          [&](const testing::TempFolder& folder) {
              employees(folder);

@@ -70,6 +70,7 @@ void ClipboardCopy::buildSlice() {
                 return;
             }
             QGuiApplication::clipboard()->setMimeData(new ClipboardMimeData(text_));
+            emit copied(rows_.lineCount());
             end();
         } catch (...) {
             end();

@@ -30,6 +30,8 @@ public:
     bool hasEnded() const { return ended_; }
 
 signals:
+    // The text of this many rows is on the clipboard; ended() follows.
+    void copied(std::size_t rows);
     // Once: the text is on the clipboard, or the copy was given up.
     void ended();
 

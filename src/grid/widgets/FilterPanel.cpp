@@ -30,7 +30,7 @@ FilterPanel::FilterPanel(QWidget* parent)
       customize_(new QPushButton(tr("Customize..."), this)),
       count_(new QLabel(this)) {
     setObjectName(QStringLiteral("filterPanel"));
-    setAccessibleName(tr("Filter panel"));
+    setAccessibleName(tr("Filter"));
     setFrameShape(QFrame::StyledPanel);
 
     close_->setObjectName(QStringLiteral("filterClose"));

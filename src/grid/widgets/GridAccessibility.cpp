@@ -175,6 +175,10 @@ QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* o
     if (className == QLatin1String("clavix::FilterHeader")) {
         return new FilterButtonsAccessible(static_cast<FilterHeader*>(widget));
     }
+    // A frame is read as a bare "frame": the panel is a group of the filter's controls.
+    if (className == QLatin1String("clavix::FilterPanel")) {
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    }
     if (className == QLatin1String("clavix::GroupByBox")) {
         return new QAccessibleWidget(widget, QAccessible::List);
     }

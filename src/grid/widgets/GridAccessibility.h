@@ -10,7 +10,8 @@ namespace clavix {
 //   window holding its list of check-box items;
 // - the header row's filter buttons are push buttons "Filter <caption>", pressed while their
 //   column has a condition, with the press action opening the list;
-// - the group-by box is a list whose items are the grouped columns.
+// - the group-by box is a list whose items are the grouped columns;
+// - the filter panel is a group ("Filter") of its controls.
 // Installed once, when the first grid control is made; safe to call again.
 void installGridAccessibility();
 

@@ -220,6 +220,7 @@ void LogGrid::copySelection() {
     delete copy_;
     copy_ = new ClipboardCopy(
         table_, engine_->copiedRows(view_->headerColumns(), view_->selectedRowRanges()), this);
+    connect(copy_, &ClipboardCopy::copied, this, &LogGrid::copied);
     connect(copy_, &ClipboardCopy::ended, this, [this] {
         copy_->deleteLater();
         copy_ = nullptr;
@@ -308,9 +309,27 @@ QMenu* LogGrid::makeContextMenu() {
         addColumnActions(*menu, column);
         menu->addSeparator();
     }
+    // The rows of the focused row's transaction: a void row shows only "Void Item", while the
+    // voided item stands on an earlier row of the same transaction.
+    const Value transactionNo = current.isValid() && engine_->isDataRow(current.row())
+                                    ? engine_->value(current.row(), kTransNo)
+                                    : Value();
+    QAction* transaction = menu->addAction(tr("Show &Transaction"), this, [this, transactionNo] {
+        runHandler([&] {
+            engine_->setColumnConditions(
+                kTransNo, FilterGroup{GroupOperator::And,
+                                      {FilterCondition::compare(kTransNo, FilterOperator::Equal,
+                                                                transactionNo)}});
+        });
+    });
+    transaction->setEnabled(!transactionNo.isNull());
     QAction* reload = menu->addAction(tr("Reload"), this, &LogGrid::reloadRequested);
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     reload->setShortcutVisibleInContextMenu(true);
+    if (!windowActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(windowActions_);
+    }
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <array>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include "GridColumns.h"
 #include "LogGridView.h"
 
+class QAction;
 class QMenu;
 
 namespace clavix {
@@ -84,9 +86,13 @@ public:
     // focused column.
     QMenu* makeContextMenu();
     QMenu* makeColumnMenu(int column);
+    // Commands of the window's own, offered at the end of the grid's context menu.
+    void setWindowActions(const QList<QAction*>& actions) { windowActions_ = actions; }
 
 signals:
     void reloadRequested();
+    // A Ctrl+C has put this many rows on the clipboard.
+    void copied(std::size_t rows);
 
 private:
     void search(LogGridView::SearchStep step, const QString& typed, int row, int column);
@@ -114,6 +120,7 @@ private:
     int keptColumn_ = -1;
     ClipboardCopy* copy_ = nullptr;
     std::optional<std::size_t> keptRecord_;
+    QList<QAction*> windowActions_;
 };
 
 }  // namespace clavix

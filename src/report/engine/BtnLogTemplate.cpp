@@ -132,6 +132,7 @@ Band pageFooterBand() {
 
 ReportTemplate repBTNLogTemplate() {
     ReportTemplate report;
+    report.bandWidth = 277.0;
     report.bands = {reportTitleBand(), pageHeaderBand(), masterDataBand(), pageFooterBand()};
     report.datasetName = QStringLiteral("fdsBTNLog");
     for (const char* alias :

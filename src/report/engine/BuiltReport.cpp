@@ -1,6 +1,7 @@
 #include "BuiltReport.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,17 @@ void BuiltReport::checkPage(int index) const {
 PageContent BuiltReport::page(int index) const {
     PageContent content{pageSettings(index), {}};
     pages_->appendItems(index, content.items);
+    // A layout made for a larger area than the page's (a narrower paper, or another
+    // orientation chosen for this page alone) is scaled down to fit it whole.
+    const QSizeF area = content.settings.printableArea().size();
+    const QSizeF laidOut = pages_->layoutArea(index);
+    if (laidOut.width() > 0.0 && laidOut.height() > 0.0) {
+        const double fit =
+            std::min({1.0, area.width() / laidOut.width(), area.height() / laidOut.height()});
+        if (fit < 1.0 - 1e-9) {
+            scaleItems(content.items, fit);
+        }
+    }
     return content;
 }
 

@@ -59,6 +59,11 @@ struct PageContent {
     friend bool operator==(const PageContent&, const PageContent&) = default;
 };
 
+// Every primitive's places, sizes, font sizes and line widths multiplied by factor, from the
+// printable area's top-left corner: lengths on the micrometre grid, font sizes in hundredths
+// of a point, as a report file keeps them.
+void scaleItems(std::vector<PageItem>& items, double factor);
+
 // Lengths rounded to whole micrometres.
 double toMicrometreGrid(double millimetres);
 QRectF toMicrometreGrid(const QRectF& rect);

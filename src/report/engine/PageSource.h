@@ -16,6 +16,9 @@ public:
 
     virtual int pageCount() const = 0;
     virtual const PageSettings& settings(int index) const = 0;
+    // The area, in millimetres, the page's primitives were laid out in: its printable area
+    // unless the layout was made for a larger one and is to be scaled down to fit.
+    virtual QSizeF layoutArea(int index) const { return settings(index).printableArea().size(); }
     // The page's primitives, in drawing order.
     virtual void appendItems(int index, std::vector<PageItem>& items) const = 0;
     // False when the page shows the text nowhere; true when it may, found without laying out

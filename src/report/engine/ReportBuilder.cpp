@@ -72,6 +72,13 @@ QString longTimeText(QTime time) {
     return QLocale().toString(time, withoutZone.trimmed());
 }
 
+QSizeF fittedLayoutArea(QSizeF printableArea, double bandWidth) {
+    if (bandWidth <= 0.0 || printableArea.width() >= bandWidth) {
+        return printableArea;
+    }
+    return printableArea * (bandWidth / printableArea.width());
+}
+
 BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const ReportRows> rows,
                         const QDateTime& started) {
     const Band* title = report.band(BandKind::ReportTitle);
@@ -92,7 +99,8 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
     PagePlan plan;
     plan.settings = report.page;
     plan.values = {dateForm.text(started.date()), longTimeText(started.time()), 0, 0};
-    plan.rowWidth = plan.settings.printableArea().width();
+    plan.layoutArea = fittedLayoutArea(plan.settings.printableArea().size(), report.bandWidth);
+    plan.rowWidth = plan.layoutArea.width();
     const auto place = [&](const Band& band, double top, int page, int pageCount) {
         ExpressionValues sizing = plan.values;
         sizing.page = page;
@@ -109,8 +117,7 @@ BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const Repo
         plan.laterPageBands.push_back(place(*header, 0.0, 0, 0));
         plan.laterRowsTop = plan.laterPageBands.back().height();
     }
-    const double footerTop =
-        plan.settings.printableArea().height() - (footer ? footer->height : 0.0);
+    const double footerTop = plan.layoutArea.height() - (footer ? footer->height : 0.0);
     plan.firstPageRows = rowsThatFit(plan.firstRowsTop, footerTop, data->height, rowCount);
     plan.laterPageRows = rowsThatFit(plan.laterRowsTop, footerTop, data->height, rowCount);
     if (footer != nullptr) {

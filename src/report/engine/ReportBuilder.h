@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSizeF>
 #include <memory>
 
 #include "BuiltReport.h"
@@ -20,6 +21,11 @@ namespace clavix {
 // as ten and hold no page in memory.
 BuiltReport buildReport(const ReportTemplate& report, std::shared_ptr<const ReportRows> rows,
                         const QDateTime& started);
+
+// Where the bands are laid out on a page: its printable area, or, when that is narrower than
+// the bands, an area of the bands' width in the page's proportions, scaled down to the page
+// when drawn, so that nothing is cut off at the right (a portrait or smaller paper).
+QSizeF fittedLayoutArea(QSizeF printableArea, double bandWidth);
 
 // The user's long time format without a time zone, as the report's footer prints a time.
 QString longTimeText(QTime time);

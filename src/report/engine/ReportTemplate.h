@@ -74,6 +74,9 @@ struct Band {
 class ReportTemplate {
 public:
     PageSettings page;
+    // The width the bands are designed for; a page whose printable area is narrower gets the
+    // layout scaled down to fit it. 0: the printable area's width, whatever it is.
+    double bandWidth = 0.0;
     std::vector<Band> bands;
     QString datasetName;
     std::vector<QString> fieldAliases;

@@ -60,6 +60,8 @@ struct PagePlan {
     std::size_t firstPageRows = 1;
     std::size_t laterPageRows = 1;
     double rowWidth = 0.0;
+    // The area the bands are laid out in (see fittedLayoutArea).
+    QSizeF layoutArea;
     // The background script gives row 0 the first fill and alternates from there.
     QColor firstRowFill;
     QColor secondRowFill;
@@ -76,6 +78,7 @@ public:
 
     int pageCount() const override { return pageCount_; }
     const PageSettings& settings(int) const override { return plan_.settings; }
+    QSizeF layoutArea(int) const override { return plan_.layoutArea; }
     void appendItems(int index, std::vector<PageItem>& items) const override;
     bool mayShow(int index, const QString& text, Qt::CaseSensitivity sensitivity) const override;
 

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageSize>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -86,12 +87,19 @@ PageSettingsDialog::PageSettingsDialog(const PageSettings& settings, QWidget* pa
     scope->addWidget(pageInView_);
     scope->addWidget(allPages_);
     form->addRow(tr("Apply to:"), scope);
+    auto* fitNote = new QLabel(
+        tr("A page narrower than the report (portrait, or a smaller paper) gets the report "
+           "scaled down to fit its width."),
+        this);
+    fitNote->setObjectName(QStringLiteral("fitNote"));
+    fitNote->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(fitNote);
     layout->addWidget(buttons);
 }
 

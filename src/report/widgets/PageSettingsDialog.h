@@ -12,7 +12,8 @@ namespace clavix {
 
 // The preview's page settings: paper size, orientation and margins, for the page in view or
 // for all pages. It opens showing the settings it is given; orientation and the pages it
-// applies to are two choices of their own.
+// applies to are two choices of their own. A note says that a page narrower than the report
+// gets it scaled down to fit.
 class PageSettingsDialog : public QDialog {
     Q_OBJECT
 

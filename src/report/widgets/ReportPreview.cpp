@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +39,35 @@
 #include "ThumbnailModel.h"
 
 namespace clavix {
+
+namespace {
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+}  // namespace
+
+QString suggestedFileName(const ReportSubject& subject, const char* suffix) {
+    QString name = subject.session.isEmpty()
+                       ? subject.location
+                       : QStringLiteral("%1 Session %2").arg(subject.location, subject.session);
+    name = name.trimmed();
+    // A location's name may hold what no file name can: a separator, a drive colon, a control.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name) {
+        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char('_');
+        }
+    }
+    while (name.startsWith(QLatin1Char('.'))) {
+        name.remove(0, 1);
+    }
+    if (name.isEmpty()) {
+        name = QStringLiteral("Report");
+    }
+    return name + QLatin1Char('.') + QString::fromLatin1(suffix);
+}
 
 namespace {
 
@@ -132,7 +163,8 @@ void ReportPreview::createToolBar() {
     actionSave_ =
         addCommand("actionSave", tr("Save"), QKeySequence::Save, &ReportPreview::saveReportFile);
     actionExportPdf_ =
-        addCommand("actionExportPdf", tr("Export PDF"), {}, &ReportPreview::exportPdfFile);
+        addCommand("actionExportPdf", tr("Export PDF"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                   &ReportPreview::exportPdfFile);
     toolBar_->addSeparator();
     actionFind_ =
         addCommand("actionFind", tr("Find"), QKeySequence::Find, &ReportPreview::showFindBar);
@@ -142,6 +174,10 @@ void ReportPreview::createToolBar() {
         addCommand("actionZoomOut", tr("Zoom Out"), QKeySequence::ZoomOut, &ReportPreview::zoomOut);
     zoomList_ = named(new QComboBox(toolBar_), "zoomList");
     zoomList_->setAccessibleName(tr("Zoom"));
+    auto* zoomLabel = named(new QLabel(tr("&Zoom:"), toolBar_), "zoomLabel");
+    zoomLabel->setBuddy(zoomList_);
+    zoomLabel->setContentsMargins(4, 0, 2, 0);
+    toolBar_->addWidget(zoomLabel);
     for (const double step : kZoomSteps) {
         zoomList_->addItem(QStringLiteral("%1%").arg(step * 100), step);
     }
@@ -150,19 +186,26 @@ void ReportPreview::createToolBar() {
     toolBar_->addWidget(zoomList_);
     connect(zoomList_, &QComboBox::activated, this,
             [this](int index) { zoomListActivated(index); });
-    actionFullScreen_ = addCommand("actionFullScreen", tr("Full Screen"), QKeySequence::FullScreen,
-                                   &ReportPreview::toggleFullScreen);
+    // F11 on every platform: some desktops give QKeySequence::FullScreen no key at all.
+    actionFullScreen_ =
+        addCommand("actionFullScreen", tr("Full Screen"), QKeySequence(Qt::Key_F11), nullptr);
     actionFullScreen_->setCheckable(true);
+    // Checked and shown follow each other whatever checks the command: a click, its key, or a
+    // screen reader's toggle action, which checks the button without triggering it.
+    connect(actionFullScreen_, &QAction::toggled, this, &ReportPreview::showFullScreenChecked);
     toolBar_->addSeparator();
-    actionOutline_ = addCommand("actionOutline", tr("Outline"), {}, nullptr);
-    actionThumbnails_ = addCommand("actionThumbnails", tr("Thumbnails"), {}, nullptr);
+    actionOutline_ = addCommand("actionOutline", tr("Outline"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), nullptr);
+    actionThumbnails_ = addCommand("actionThumbnails", tr("Thumbnails"),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), nullptr);
     for (QAction* toggle : {actionOutline_, actionThumbnails_}) {
         toggle->setCheckable(true);
         connect(toggle, &QAction::toggled, this,
                 [this, toggle](bool checked) { showSidePane(toggle, checked); });
     }
-    actionPageSettings_ =
-        addCommand("actionPageSettings", tr("Page Settings"), {}, &ReportPreview::editPageSettings);
+    actionPageSettings_ = addCommand("actionPageSettings", tr("Page Settings"),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+                                     &ReportPreview::editPageSettings);
     toolBar_->addSeparator();
     actionFirst_ = addCommand("actionFirst", tr("First"), Qt::Key_Home, &ReportPreview::firstPage);
     actionPrior_ =
@@ -179,8 +222,12 @@ void ReportPreview::createToolBar() {
     actionNext_ = addCommand("actionNext", tr("Next"), Qt::Key_PageDown, &ReportPreview::nextPage);
     actionLast_ = addCommand("actionLast", tr("Last"), Qt::Key_End, &ReportPreview::lastPage);
     toolBar_->addSeparator();
-    actionClose_ = addCommand("actionClose", tr("Close"), {}, nullptr);
+    actionClose_ = addCommand("actionClose", tr("Close"), QKeySequence::Close, nullptr);
     connect(actionClose_, &QAction::triggered, this, &QDialog::reject);
+    // The tool bar's buttons take no focus by default: the tab key could not reach them.
+    for (QToolButton* button : toolBar_->findChildren<QToolButton*>()) {
+        button->setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 void ReportPreview::createTaskControls() {
@@ -407,9 +454,11 @@ void ReportPreview::openReportFile() {
 
 QString ReportPreview::askSaveFileName(const QString& title, const QString& filter,
                                        const char* suffix) {
-    QFileDialog dialog(this, title, {}, filter);
+    // The user's documents, never the POS data folder the viewer runs in.
+    QFileDialog dialog(this, title, documentsFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+    dialog.selectFile(suggestedFileName(report_.preparedPages().subject(), suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -456,6 +505,11 @@ void ReportPreview::saveReportFile() {
 
 void ReportPreview::saveReportTo(const QString& fileName) {
     saveReport(report_.preparedPages(), fileName);
+    showSaved(fileName);
+}
+
+void ReportPreview::showSaved(const QString& fileName) {
+    statusBar_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void ReportPreview::exportPdfFile() {
@@ -476,7 +530,10 @@ void ReportPreview::exportPdfTo(const QString& fileName) {
                    pdf->writeNextPage();
                    return !pdf->done();
                },
-               [pdf] { pdf->commit(); },
+               [this, pdf, fileName] {
+                   pdf->commit();
+                   showSaved(fileName);
+               },
                {}});
 }
 
@@ -567,12 +624,18 @@ void ReportPreview::showZoom() {
 }
 
 void ReportPreview::toggleFullScreen() {
-    if (isFullScreen()) {
-        showMaximized();
-    } else {
-        showFullScreen();
+    actionFullScreen_->toggle();
+}
+
+void ReportPreview::showFullScreenChecked(bool checked) {
+    if (checked == isFullScreen()) {
+        return;
     }
-    actionFullScreen_->setChecked(isFullScreen());
+    if (checked) {
+        showFullScreen();
+    } else {
+        showMaximized();
+    }
 }
 
 void ReportPreview::stepBack() {

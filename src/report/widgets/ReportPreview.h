@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "BuiltReport.h"
 #include "PreviewTask.h"
 #include "ReportSearch.h"
 
@@ -113,8 +114,11 @@ private:
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut,
                         void (ReportPreview::*command)());
     void createToolBar();
+    void showFullScreenChecked(bool checked);
     // Empty when the user cancels.
     QString askSaveFileName(const QString& title, const QString& filter, const char* suffix);
+    // "Saved <file>" in the status bar.
+    void showSaved(const QString& fileName);
     void createSidePane();
     void showSidePane(QAction* toggled, bool checked);
     void pagesChanged();
@@ -172,5 +176,9 @@ private:
 // The print command's "show report, clearing the last one": discards the last build, opens
 // the preview modal and maximised, builds the report into it and returns when it is closed.
 void ShowReport(LogReport& report, QWidget* parent);
+
+// The name the Save and Export dialogs suggest: "<location> Session 348.pdf", with what no
+// file name may hold (separators, a drive colon, control characters) made "_".
+QString suggestedFileName(const ReportSubject& subject, const char* suffix);
 
 }  // namespace clavix

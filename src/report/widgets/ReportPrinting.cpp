@@ -1,7 +1,10 @@
 #include "ReportPrinting.h"
 
+#include <QCoreApplication>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <algorithm>
+#include <stdexcept>
 
 namespace clavix {
 
@@ -32,6 +35,14 @@ void printReport(QPrinter& printer, const BuiltReport& report, int pageInView) {
 }
 
 std::unique_ptr<QPrinter> askPrinter(const BuiltReport& report, int pageInView, QWidget* parent) {
+    // Without a printer the dialog would offer nothing to print on, and the job would fail
+    // with a message that does not say why.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        throw std::runtime_error(
+            QCoreApplication::translate("clavix::ReportPrinting",
+                                        "No printer is set up. Use Export PDF to save the report.")
+                .toStdString());
+    }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(report.pageSettings(pageInView).paperLayout());
     QPrintDialog dialog(printer.get(), parent);

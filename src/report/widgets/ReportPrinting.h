@@ -19,7 +19,8 @@ std::unique_ptr<SheetPainter> startPrinting(QPrinter& printer, const BuiltReport
 void printReport(QPrinter& printer, const BuiltReport& report, int pageInView);
 
 // The system's print dialog with the default printer preselected, for printer, pages and
-// copies; the printer the user confirmed, or nothing when they cancelled.
+// copies; the printer the user confirmed, or nothing when they cancelled. With no printer set
+// up it fails with a message that points to Export PDF.
 std::unique_ptr<QPrinter> askPrinter(const BuiltReport& report, int pageInView, QWidget* parent);
 
 }  // namespace clavix

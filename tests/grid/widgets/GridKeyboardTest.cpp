@@ -64,7 +64,8 @@ TEST_F(GridKeyboardTest, shiftF10AndTheMenuKeyOpenTheGridMenuForTheFocusedColumn
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(actionTexts(*menu),
               (QStringList{"Group By This Column", "Best Fit", "Best Fit (all columns)",
-                           "Filter...", "", "Reload"}));
+                           "Filter...", "", "Show Transaction", "Reload"}));
+    EXPECT_FALSE(actionOf(*menu, "Show Transaction")->isEnabled());  // a row without one
     actionOf(*menu, "Group By This Column")->trigger();
     menu->close();
     EXPECT_EQ(engine.grouping(), std::vector<int>{kButton});
@@ -78,6 +79,30 @@ TEST_F(GridKeyboardTest, shiftF10AndTheMenuKeyOpenTheGridMenuForTheFocusedColumn
     ASSERT_FALSE(lists.isEmpty());
     EXPECT_EQ(lists.back()->column(), kStation);
     lists.back()->close();
+}
+
+// A void row names only "Void Item": its transaction's rows show what was voided.
+TEST_F(GridKeyboardTest, showTransactionFiltersToTheFocusedRowsTransaction) {
+    const std::unique_ptr<WorkingTable> log = makeSessionTable();
+    for (const auto& [transaction, button] : std::vector<std::pair<double, const char*>>{
+             {7, "Flat White"}, {8, "Tea"}, {7, "Scone"}, {8, "Void Item"}, {7, "Pay Cash"}}) {
+        append(*log, {.tranId = number(transaction), .name = text(button)});
+    }
+    LogGrid transactions(*log);
+    LogGridView& rows = *transactions.viewBTNLog();
+    rows.setCurrentIndex(rows.model()->index(3, kButton));  // "Void Item"
+    QMenu* menu = transactions.makeContextMenu();
+    QAction* show = actionOf(*menu, "Show Transaction");
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->isEnabled());
+    show->trigger();
+    delete menu;
+
+    EXPECT_EQ(transactions.engine()->visibleRowCount(), 2);
+    EXPECT_EQ(transactions.engine()->displayText(0, kButton), "Tea");
+    EXPECT_EQ(transactions.engine()->displayText(1, kButton), "Void Item");
+    EXPECT_EQ(transactions.engine()->recentFilters().descriptions().front(),
+              transactions.engine()->filterDescription());
 }
 
 // Filtering from a column's list rebuilds the rows; the keyboard goes on from the same cell.

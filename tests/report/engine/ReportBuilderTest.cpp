@@ -216,10 +216,13 @@ TEST(ReportBuilder, pageSettingsForAllPagesRebuildWithTheNewPage) {
     portrait.orientation = QPageLayout::Portrait;
     log.repBTNLog.setAllPageSettings(portrait);
     const BuiltReport& report = log.repBTNLog.preparedPages();
-    // 277 mm of printable height less the title, header and footer hold 39 rows.
+    // The landscape layout scaled to the portrait page's 190 mm: its footer still closes the
+    // page at the bottom of the printable area.
     ASSERT_EQ(report.pageCount(), 1);
     EXPECT_EQ(report.page(0).settings.pageSize(), QSizeF(210, 297));
-    EXPECT_EQ(itemsWithText(report.page(0), "Page 1 of 1").at(0)->box.top(), 272.0);
+    const QRectF footer = itemsWithText(report.page(0), "Page 1 of 1").at(0)->box;
+    EXPECT_NEAR(footer.top(), 277.0 - 6.0 * 190.0 / 277.0 + 1.0 * 190.0 / 277.0, 0.01);
+    EXPECT_NEAR(footer.right(), 190.0, 0.01);
 }
 
 }  // namespace

@@ -233,11 +233,11 @@ TEST_F(PreviewTest, pageSettingsChangeThePageInViewOrRebuildAllPages) {
     EXPECT_EQ(preview.currentPage(), 1);
 
     preview.applyPageSettings(portrait, true);
-    // A4 portrait holds 39 rows on page 1, 44 on later pages.
-    EXPECT_EQ(preview.statusText(), "Page 1 of 2");
+    // A4 portrait, the layout scaled to its width, holds the 60 rows on one page.
+    EXPECT_EQ(preview.statusText(), "Page 1 of 1");
     EXPECT_EQ(log.repBTNLog.reportTemplate().page, portrait);
     log.repBTNLog.prepare(kBuildStarted);
-    EXPECT_EQ(log.repBTNLog.preparedPages().pageSettings(1), portrait);
+    EXPECT_EQ(log.repBTNLog.preparedPages().pageSettings(0), portrait);
 
     PageSettings cramped;
     cramped.margins = QMarginsF(10, 90, 10, 90);

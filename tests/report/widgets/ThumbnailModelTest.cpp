@@ -124,13 +124,13 @@ TEST_F(ThumbnailsTest, aShorterReportInTheSamePreviewAsksForNoPageThatIsGone) {
         int pages;
     } changes[] = {
         {"a report file of one page opened", [&] { preview.openReportFrom(onePage); }, 1},
-        {"all pages portrait, 44 rows a page, two pages",
+        {"all pages portrait, the layout scaled to the page's width: one page",
          [&] {
              PageSettings portrait;
              portrait.orientation = QPageLayout::Portrait;
              preview.applyPageSettings(portrait, true);
          },
-         2},
+         1},
         {"the rows printed again, fewer",
          [&] {
              log.tables.vtblPrint.Clear();

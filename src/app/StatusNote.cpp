@@ -1,0 +1,42 @@
+#include "StatusNote.h"
+
+#include <QStatusBar>
+#include <chrono>
+
+#include "LogGrid.h"
+#include "formMain.h"
+
+namespace clavix {
+
+namespace {
+
+// After the three declared panes of 100 pixels each.
+constexpr int kLeft = 300;
+constexpr int kWidth = 300;
+constexpr std::chrono::seconds kShownFor{10};
+
+}  // namespace
+
+StatusNote::StatusNote(TfrmMain& frmMain) : QLabel(frmMain.RzStatusBar1()) {
+    setObjectName(QStringLiteral("lblStatusNote"));
+    setIndent(4);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setGeometry(kLeft, 0, kWidth, frmMain.RzStatusBar1()->height());
+    clear_.setSingleShot(true);
+    clear_.setInterval(kShownFor);
+    connect(&clear_, &QTimer::timeout, this, &QLabel::clear);
+    connect(frmMain.gridBTNLog(), &LogGrid::copied, this,
+            [this](std::size_t rows) { showNote(copiedRowsNote(rows)); });
+}
+
+void StatusNote::showNote(const QString& text) {
+    setText(text);
+    show();
+    clear_.start();
+}
+
+QString copiedRowsNote(std::size_t rows) {
+    return rows == 1 ? StatusNote::tr("Copied 1 row") : StatusNote::tr("Copied %1 rows").arg(rows);
+}
+
+}  // namespace clavix
