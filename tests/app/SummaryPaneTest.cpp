@@ -152,7 +152,7 @@ TEST_F(SummaryPaneTest, theModelKeepsQtsContractThroughEveryChange) {
          {FilterCondition::compare(kButton, FilterOperator::Equal, Value::text("Void"))}});
     viewer->chkFollow()->setChecked(true);
     pos->append(pressBy("1", "Void", "104"));
-    viewer->followSessionGrowth();
+    viewer->session().followRound();
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"Order No.|Total", "100|100.0", "103|100.0",
                                                      "104|100.0", "Total|60.0"}));
     viewer->reloadSession();

@@ -81,7 +81,7 @@ TEST_F(LogSessionTest, aLocationListThatIsNoFileIsAnError) {
         std::string shown;
         EXPECT_TRUE(testing::returnsByItself(entry.path, [&] {
             try {
-                fresh.start();
+                fresh.selection().start();
             } catch (const std::exception& error) {
                 shown = error.what();
             }

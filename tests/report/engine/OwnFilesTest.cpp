@@ -182,7 +182,8 @@ TEST(OwnFiles, everyWriterReplacesOnlyRegularFiles) {
         {"activity picture",
          [&](const auto& path) {
              std::ostringstream out;
-             printActivity({.folder = store.path().string(), .pngFile = path.string()}, out, out);
+             printActivity({.folder = store.path().string(), .outputFile = path.string()}, out,
+                           out);
          },
          "\x89PNG"},
     };
