@@ -167,15 +167,15 @@ TEST_F(CommandLineTest, theGridCommandsCheckTheirLineAndOutputFirst) {
         {{"report", store, "--pdf", missingFolder + "/log.pdf"},
          {1, "",
           "Cannot save '" + missingFolder + "/log.pdf': the folder '" + missingFolder +
-              "' does not exist.\n"}},
+              "' does not exist\n"}},
         {{"report", store, "--pdf", store + "/EMPTY"},
          {1, "",
           "Cannot save '" + store +
-              "/EMPTY': it is a folder, and only a file is ever replaced.\n"}},
+              "/EMPTY': it is a folder, and only a file is ever replaced\n"}},
         {{"activity", store, "--png", missingFolder + "/a.png"},
          {1, "",
           "Cannot save '" + missingFolder + "/a.png': the folder '" + missingFolder +
-              "' does not exist.\n"}},
+              "' does not exist\n"}},
         // A caption is named with its control characters escaped, never sent raw.
         {{"activity", store, "--by", "Sta\x1b[2Jtion\nX"},
          {1, "", "There is no grid column with the caption \"Sta\\x1B[2Jtion\\nX\".\n"}},

@@ -86,7 +86,7 @@ TEST_F(LogSessionTest, aLocationListThatIsNoFileIsAnError) {
                 shown = error.what();
             }
         }));
-        EXPECT_EQ(shown, "Table, file or directory does not exist.\rFile: .\\ESTBCNFG.DBF");
+        EXPECT_EQ(shown, "Table, file or directory does not exist.\rFile: ./ESTBCNFG.DBF");
     }
     std::filesystem::current_path(dataFolder.path());
 }
@@ -366,7 +366,7 @@ TEST_F(LogSessionTest, followsOnlyTheNewestSessionAndStopsAtAFailure) {
     session.followRound();
     ASSERT_EQ(stopped.count(), 1);
     EXPECT_EQ(stopped.front().front().toString(),
-              "Table, file or directory does not exist.\rFile: .\\BTN00002.DBF");
+              "Table, file or directory does not exist.\rFile: ./BTN00002.DBF");
     EXPECT_FALSE(session.isFollowing());
     EXPECT_FALSE(session.isFollowWanted());
     EXPECT_EQ(changed.count(), aboutToChange.count());

@@ -11,7 +11,7 @@ namespace clavix {
 void checkOutputFile(const std::string& fileName) {
     const std::filesystem::path path = pathFromUtf8(fileName);
     const auto fail = [&](const std::string& why) {
-        throw FileAccessError("Cannot save '" + pathForMessage(path) + "': " + why + ".");
+        throw FileAccessError("Cannot save '" + pathForMessage(path) + "': " + why);
     };
     if (const auto refusal = refusalToReplace(path)) {
         fail("it is " + std::string(refusalText(*refusal)) + ", and only a file is ever replaced");
