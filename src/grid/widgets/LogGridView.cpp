@@ -217,8 +217,9 @@ void LogGridView::currentChanged(const QModelIndex& current, const QModelIndex& 
         endSearch();
     }
     // QTableView would name the cell by the model's column order, which the accessible table
-    // does not follow (see GridTableAccessible).
+    // does not follow (see GridTableAccessible); it adds nothing else, so it is passed over.
     notifyAccessibility(QAccessible::Focus, current);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::currentChanged(current, previous);
     verticalHeader()->viewport()->update();
 }
@@ -226,13 +227,14 @@ void LogGridView::currentChanged(const QModelIndex& current, const QModelIndex& 
 void LogGridView::selectionChanged(const QItemSelection& selected,
                                    const QItemSelection& deselected) {
     // QTableView lists every selected index to name the first one to a screen reader: ten
-    // million of them after Ctrl+A. The first range says as much.
+    // million of them after Ctrl+A. The first range says as much; QTableView adds nothing else.
     if (!selected.isEmpty()) {
         notifyAccessibility(QAccessible::SelectionAdd, firstShownCell(selected.first()));
     }
     if (!deselected.isEmpty()) {
         notifyAccessibility(QAccessible::SelectionRemove, firstShownCell(deselected.first()));
     }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::selectionChanged(selected, deselected);
 }
 
