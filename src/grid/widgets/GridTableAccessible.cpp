@@ -25,6 +25,47 @@ int childNumber(std::int64_t tableRow, int position, int shownColumns) {
     return number > INT_MAX ? -1 : static_cast<int>(number);
 }
 
+using RowRuns = std::vector<std::pair<int, int>>;
+
+// The rows the ranges select in the column, as sorted, disjoint runs.
+RowRuns rowRunsIn(const QItemSelection& ranges, int column) {
+    RowRuns runs;
+    for (const QItemSelectionRange& range : ranges) {
+        if (range.isValid() && range.left() <= column && column <= range.right()) {
+            runs.emplace_back(range.top(), range.bottom());
+        }
+    }
+    std::sort(runs.begin(), runs.end());
+    RowRuns merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second + 1) {
+            merged.back().second = std::max(merged.back().second, run.second);
+        } else {
+            merged.push_back(run);
+        }
+    }
+    return merged;
+}
+
+RowRuns commonRuns(const RowRuns& a, const RowRuns& b) {
+    RowRuns common;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const int top = std::max(a[i].first, b[j].first);
+        const int bottom = std::min(a[i].second, b[j].second);
+        if (top <= bottom) {
+            common.emplace_back(top, bottom);
+        }
+        if (a[i].second < b[j].second) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return common;
+}
+
 QWindow* windowOf(const LogGridView* view) {
     return view != nullptr ? view->window()->windowHandle() : nullptr;
 }
@@ -345,28 +386,18 @@ int GridTableAccessible::rowCount() const {
 }
 
 std::vector<std::pair<int, int>> GridTableAccessible::selectedRuns() const {
-    std::vector<std::pair<int, int>> runs;
     const QItemSelectionModel* selection = view()->selectionModel();
     const std::vector<int> columns = view()->headerColumns();
     if (selection == nullptr || columns.empty()) {
-        return runs;
+        return {};
     }
-    const auto [first, last] = std::minmax_element(columns.begin(), columns.end());
-    for (const QItemSelectionRange& range : selection->selection()) {
-        if (range.isValid() && range.left() <= *first && range.right() >= *last) {
-            runs.emplace_back(range.top(), range.bottom());
-        }
+    const QItemSelection ranges = selection->selection();
+    // A row is selected when each shown column is, whichever ranges say so.
+    std::vector<std::pair<int, int>> runs = rowRunsIn(ranges, columns.front());
+    for (std::size_t i = 1; i < columns.size() && !runs.empty(); ++i) {
+        runs = commonRuns(runs, rowRunsIn(ranges, columns[i]));
     }
-    std::sort(runs.begin(), runs.end());
-    std::vector<std::pair<int, int>> merged;
-    for (const auto& run : runs) {
-        if (!merged.empty() && run.first <= merged.back().second + 1) {
-            merged.back().second = std::max(merged.back().second, run.second);
-        } else {
-            merged.push_back(run);
-        }
-    }
-    return merged;
+    return runs;
 }
 
 bool GridTableAccessible::allRowsSelected() const {

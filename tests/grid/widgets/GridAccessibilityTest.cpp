@@ -180,7 +180,9 @@ TEST_F(GridControlsTest, theAccessibleTableReadsTheColumnsInTheOrderCtrlShiftRig
 
 TEST_F(GridControlsTest, aGroupedColumnLeavesTheAccessibleTableWhoseGroupRowsReadTheirText) {
     engine.setGrouping({kPosMode});
+    engine.setAllExpanded(true);
     LogGridView& view = *grid.viewBTNLog();
+    ASSERT_FALSE(view.model()->index(1, 0).data(LogGridModel::IsGroupRowRole).toBool());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
     QAccessibleTableInterface* cells = accessible->tableInterface();
     const QStringList captions = shownCaptions(header);
@@ -212,6 +214,15 @@ TEST_F(GridControlsTest, aGroupedColumnLeavesTheAccessibleTableWhoseGroupRowsRea
         EXPECT_EQ(selected[position], cells->cellAt(1, position));
         EXPECT_TRUE(selected[position]->state().selected);
     }
+
+    // Ranges that pass over the hidden column still select the rows they hold in every shown one.
+    const QAbstractItemModel& model = *view.model();
+    QItemSelection split;
+    split.select(model.index(2, 0), model.index(3, kPosMode - 1));
+    split.select(model.index(2, kPosMode + 1), model.index(2, model.columnCount() - 1));
+    view.selectionModel()->select(split, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(cells->selectedRows(), QList<int>{2});
+    EXPECT_FALSE(cells->isRowSelected(3));
 
     view.selectAll();
     EXPECT_EQ(cells->selectedRowCount(), view.model()->rowCount());
