@@ -1,8 +1,10 @@
 // The log grid's widgets over a loaded session, as the user meets them: a column's filter
 // list opened and painted, a filter or grouping change with the panel's description and a
-// repaint of the whole grid, Ctrl+A then Ctrl+C, and the HTML table a paste asks for.
+// repaint of the whole grid, Ctrl+A then Ctrl+C, the HTML table a paste asks for, and what a
+// screen reader asks of the table after Ctrl+A.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -150,6 +152,26 @@ void BM_PasteHtml(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(length);
 }
 
+// After Ctrl+A, what a screen reader asks of the table: its size, the selection's size and
+// rows, and the cell in the middle with its place.
+void BM_AccessibleTableAfterSelectAll(benchmark::State& state) {
+    ShownGrid grid(state);
+    clavix::LogGridView& view = *grid->viewBTNLog();
+    view.selectAll();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    const int middle = cells->rowCount() / 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table->childCount());
+        benchmark::DoNotOptimize(cells->selectedCellCount());
+        benchmark::DoNotOptimize(cells->selectedRows().size());
+        QAccessibleInterface* cell = cells->cellAt(middle, 3);
+        benchmark::DoNotOptimize(cell->text(QAccessible::Name));
+        benchmark::DoNotOptimize(table->indexOfChild(cell));
+    }
+    state.counters["selected_cells"] = cells->selectedCellCount();
+}
+
 void atOneMillion(benchmark::internal::Benchmark* bench) {
     bench->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
@@ -168,5 +190,6 @@ BENCHMARK(BM_SelectAllCopy)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteHtml)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccessibleTableAfterSelectAll)->Apply(atOneMillion);
 
 }  // namespace

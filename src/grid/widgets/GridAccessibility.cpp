@@ -10,8 +10,10 @@
 
 #include "FilterButtonsAccessible.h"
 #include "FilterHeader.h"
+#include "GridTableAccessible.h"
 #include "GroupByBox.h"
 #include "LogGrid.h"
+#include "LogGridView.h"
 
 namespace clavix {
 
@@ -171,6 +173,9 @@ QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* o
     }
     if (className == QLatin1String("clavix::LogGrid")) {
         return new LogGridAccessible(static_cast<LogGrid*>(widget));
+    }
+    if (className == QLatin1String("clavix::LogGridView")) {
+        return new GridTableAccessible(static_cast<LogGridView*>(widget));
     }
     if (className == QLatin1String("clavix::FilterHeader")) {
         return new FilterButtonsAccessible(static_cast<FilterHeader*>(widget));

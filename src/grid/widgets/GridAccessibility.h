@@ -11,7 +11,8 @@ namespace clavix {
 // - the header row's filter buttons are push buttons "Filter <caption>", pressed while their
 //   column has a condition, with the press action opening the list;
 // - the group-by box is a list whose items are the grouped columns;
-// - the filter panel is a group ("Filter") of its controls.
+// - the filter panel is a group ("Filter") of its controls;
+// - the log's table lists the header row's columns as shown (see GridTableAccessible).
 // Installed once, when the first grid control is made; safe to call again.
 void installGridAccessibility();
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "FilterHeader.h"
+#include "GridTableAccessible.h"
 #include "LogGridModel.h"
 #include "RowIndicator.h"
 #include "SearchTextDelegate.h"
@@ -215,8 +216,45 @@ void LogGridView::currentChanged(const QModelIndex& current, const QModelIndex& 
     if (current.isValid() && previous.isValid() && current.column() != previous.column()) {
         endSearch();
     }
-    QTableView::currentChanged(current, previous);
+    // QTableView would name the cell by the model's column order, which the accessible table
+    // does not follow (see GridTableAccessible); it adds nothing else, so it is passed over.
+    notifyAccessibility(QAccessible::Focus, current);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::currentChanged(current, previous);
     verticalHeader()->viewport()->update();
+}
+
+void LogGridView::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+    // QTableView lists every selected index to name the first one to a screen reader: ten
+    // million of them after Ctrl+A. The first range says as much; QTableView adds nothing else.
+    if (!selected.isEmpty()) {
+        notifyAccessibility(QAccessible::SelectionAdd, firstShownCell(selected.first()));
+    }
+    if (!deselected.isEmpty()) {
+        notifyAccessibility(QAccessible::SelectionRemove, firstShownCell(deselected.first()));
+    }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void LogGridView::notifyAccessibility(QAccessible::Event type, const QModelIndex& index) {
+    if (!QAccessible::isActive() || !index.isValid()) {
+        return;
+    }
+    if (QAccessibleInterface* cell = accessibleCellOf(*this, index)) {
+        QAccessibleEvent event(cell, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QModelIndex LogGridView::firstShownCell(const QItemSelectionRange& range) const {
+    for (const int column : headerColumns()) {
+        if (column >= range.left() && column <= range.right()) {
+            return range.model()->index(range.top(), column);
+        }
+    }
+    return {};
 }
 
 bool LogGridView::isGroupRow(int row) const {

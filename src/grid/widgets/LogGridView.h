@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QTableView>
 #include <vector>
 
@@ -79,11 +80,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
     bool searchKeyPressed(const QKeyEvent& event);
+    void notifyAccessibility(QAccessible::Event type, const QModelIndex& index);
+    // The first cell of the range in a shown column, for a selection notice.
+    QModelIndex firstShownCell(const QItemSelectionRange& range) const;
     void endSearch();
     bool isGroupRow(int row) const;
     int dataIndent(const QModelIndex& index) const;

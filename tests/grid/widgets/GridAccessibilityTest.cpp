@@ -5,12 +5,16 @@
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include "CustomFilterDialog.h"
 #include "FilterBuilderDialog.h"
 #include "GridControlsFixture.h"
+#include "GridTableAccessible.h"
 #include "GroupByBox.h"
+#include "LogGridModel.h"
+#include "LogGridView.h"
 
 namespace clavix::testing {
 namespace {
@@ -92,6 +96,138 @@ QAccessibleInterface* windowOf(QObject* object) {
         }
     }
     return nullptr;
+}
+
+// The header row's captions as the user sees them: in its order, hidden columns left out.
+QStringList shownCaptions(const QHeaderView& header) {
+    QStringList captions;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int column = header.logicalIndex(visual);
+        if (!header.isSectionHidden(column)) {
+            captions.append(header.model()->headerData(column, Qt::Horizontal).toString());
+        }
+    }
+    return captions;
+}
+
+int placeOf(const QHeaderView& header, const QString& caption) {
+    return static_cast<int>(shownCaptions(header).indexOf(caption));
+}
+
+QStringList accessibleHeaders(QAccessibleInterface* table) {
+    QStringList captions;
+    for (int column = 0; column < table->tableInterface()->columnCount(); ++column) {
+        QAccessibleInterface* header = table->child(column);
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        captions.append(header->text(QAccessible::Name));
+        EXPECT_EQ(table->tableInterface()->columnDescription(column), captions.back());
+    }
+    return captions;
+}
+
+// Each accessible cell of the row reads the grid's cell under the header it names, knows its
+// place, and is found again by its child number.
+void expectRowLinesUp(QAccessibleInterface* table, const QHeaderView& header, int row) {
+    const QStringList captions = shownCaptions(header);
+    for (int position = 0; position < captions.size(); ++position) {
+        SCOPED_TRACE(captions[position].toStdString());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, position);
+        ASSERT_NE(cell, nullptr);
+        QAccessibleInterface* columnHeader = table->child(position);
+        EXPECT_EQ(cell->tableCellInterface()->columnHeaderCells(),
+                  QList<QAccessibleInterface*>{columnHeader});
+        int column = 0;
+        while (header.model()->headerData(column, Qt::Horizontal).toString() !=
+               captions[position]) {
+            ++column;
+        }
+        EXPECT_EQ(cell->text(QAccessible::Name),
+                  header.model()->index(row, column).data(Qt::AccessibleTextRole).toString());
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), position);
+        const int number = table->indexOfChild(cell);
+        EXPECT_EQ(number, (row + 1) * captions.size() + position);
+        EXPECT_EQ(table->child(number), cell);
+    }
+}
+
+TEST_F(GridControlsTest, theAccessibleTableReadsTheColumnsInTheOrderCtrlShiftRightLeavesThem) {
+    LogGridView& view = *grid.viewBTNLog();
+    const int start = header.visualIndex(kStation);
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(1, kStation));
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(header.visualIndex(kStation), start + 1);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(accessible->tableInterface(), nullptr);
+    EXPECT_EQ(accessibleHeaders(accessible), shownCaptions(header));
+    expectRowLinesUp(accessible, header, 1);
+    const int stationPlace = placeOf(header, "Station");
+
+    QAccessibleInterface* station = accessible->tableInterface()->cellAt(1, stationPlace);
+    EXPECT_EQ(station->text(QAccessible::Name), "2");
+    EXPECT_EQ(accessible->focusChild(), station);
+    // The cell the view names when it tells a screen reader of the focus.
+    EXPECT_EQ(accessibleCellOf(view, view.currentIndex()), station);
+    EXPECT_TRUE(station->state().focused);
+    EXPECT_EQ(accessible->childAt(station->rect().center().x(), station->rect().center().y()),
+              station);
+    const QRect caption = accessible->child(stationPlace)->rect();
+    EXPECT_EQ(accessible->childAt(caption.center().x(), caption.center().y()),
+              accessible->child(stationPlace));
+}
+
+TEST_F(GridControlsTest, aGroupedColumnLeavesTheAccessibleTableWhoseGroupRowsReadTheirText) {
+    engine.setGrouping({kPosMode});
+    engine.setAllExpanded(true);
+    LogGridView& view = *grid.viewBTNLog();
+    ASSERT_FALSE(view.model()->index(1, 0).data(LogGridModel::IsGroupRowRole).toBool());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTableInterface* cells = accessible->tableInterface();
+    const QStringList captions = shownCaptions(header);
+    EXPECT_EQ(accessibleHeaders(accessible), captions);
+    EXPECT_FALSE(captions.contains("POS Mode"));
+    EXPECT_EQ(cells->columnCount(), captions.size());
+    EXPECT_EQ(cells->rowCount(), view.model()->rowCount());
+    EXPECT_EQ(accessible->childCount(), (view.model()->rowCount() + 1) * captions.size());
+    EXPECT_EQ(cells->cellAt(0, static_cast<int>(captions.size())), nullptr);
+
+    // Row 0 is a group row, drawn across the row: every cell reads the group.
+    const QString group = view.model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    ASSERT_TRUE(group.startsWith("POS Mode")) << group.toStdString();
+    for (int position = 0; position < captions.size(); ++position) {
+        EXPECT_EQ(cells->cellAt(0, position)->text(QAccessible::Name), group);
+    }
+    expectRowLinesUp(accessible, header, 1);
+    EXPECT_EQ(accessibleCellOf(view, view.model()->index(1, kPosMode)), nullptr);
+
+    view.selectionModel()->select(view.model()->index(1, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(cells->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(cells->isRowSelected(1));
+    EXPECT_FALSE(cells->isColumnSelected(0));
+    EXPECT_EQ(cells->selectedCellCount(), captions.size());
+    const QList<QAccessibleInterface*> selected = cells->selectedCells();
+    ASSERT_EQ(selected.size(), captions.size());
+    for (int position = 0; position < captions.size(); ++position) {
+        EXPECT_EQ(selected[position], cells->cellAt(1, position));
+        EXPECT_TRUE(selected[position]->state().selected);
+    }
+
+    // Ranges that pass over the hidden column still select the rows they hold in every shown one.
+    const QAbstractItemModel& model = *view.model();
+    QItemSelection split;
+    split.select(model.index(2, 0), model.index(3, kPosMode - 1));
+    split.select(model.index(2, kPosMode + 1), model.index(2, model.columnCount() - 1));
+    view.selectionModel()->select(split, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(cells->selectedRows(), QList<int>{2});
+    EXPECT_FALSE(cells->isRowSelected(3));
+
+    view.selectAll();
+    EXPECT_EQ(cells->selectedRowCount(), view.model()->rowCount());
+    EXPECT_EQ(cells->selectedColumns().size(), captions.size());
+    EXPECT_EQ(cells->selectedCellCount(), view.model()->rowCount() * captions.size());
 }
 
 TEST_F(GridControlsTest, aColumnListIsAWindowOfNamedCheckBoxItemsBesideTheMainWindow) {
