@@ -170,6 +170,7 @@ TEST_F(SummaryPaneTest, aCellOrARowsValueFiltersThroughTheGridsFilter) {
     EXPECT_EQ(engine().recentFilters().at(0), engine().criteria().root);
     EXPECT_EQ(shownRows(),
               (std::vector<std::string>{"Employee Name|Void|Total", "(Blanks)|1|1", "Total|1|1"}));
+    EXPECT_EQ(pane().note()->text(), "1 press, 1 row; bold: far above the column's median");
 
     // A row's first cell, by keyboard: the button's condition goes, Ann's replaces the blank.
     engine().clearFilter();
@@ -177,6 +178,9 @@ TEST_F(SummaryPaneTest, aCellOrARowsValueFiltersThroughTheGridsFilter) {
     view().setCurrentIndex(model().index(0, 0));
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_EQ(panelText(), "(Employee Name = Ann Lee)");
+    // Tab goes on to the next control rather than to the next cell.
+    QTest::keyClick(&view(), Qt::Key_Tab);
+    EXPECT_FALSE(view().hasFocus());
 }
 
 TEST_F(SummaryPaneTest, headersSortAndEachCellSaysWhoWhatAndHowOften) {

@@ -59,8 +59,12 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
             return heading ? shown.rowText(row)
                            : summaryValueText(shown.value(row, column), shown.measure);
         case Qt::AccessibleTextRole:
-        case Qt::ToolTipRole:
-            return summaryCellDescription(shown, row, column);
+        case Qt::ToolTipRole: {
+            // What the colour says on screen is said in words to a screen reader too.
+            const bool marked = !heading && standOut_[row * shown.columnCount() + column];
+            const QString description = summaryCellDescription(shown, row, column);
+            return marked ? tr("%1, far above the column's median").arg(description) : description;
+        }
         case Qt::TextAlignmentRole:
             return heading ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                            : QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -94,6 +94,8 @@ SummaryPane::SummaryPane(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* 
     setTabOrder(downList_, acrossList_);
     setTabOrder(acrossList_, measureList_);
     setTabOrder(measureList_, view_);
+    // Tab leaves the table, as it leaves the grid; the arrows move between its cells.
+    view_->setTabKeyNavigation(false);
 
     connect(downList_, &QComboBox::activated, this, [this] {
         runHandler([this] { tracker_->setDownColumn(downList_->currentData().toInt()); });
@@ -166,9 +168,14 @@ void SummaryPane::showNote() {
     const SummaryTable& table = tracker_->table();
     const std::uint64_t presses =
         table.cells.empty() ? 0 : table.cell(table.totalRow(), table.totalColumn()).presses;
-    note_->setText(tr("%1 presses, %2 rows; bold: far above the column's median")
-                       .arg(QLocale().toString(qulonglong{presses}))
-                       .arg(QLocale().toString(qulonglong{table.rows.size()})));
+    const QString pressesText =
+        presses == 1 ? tr("1 press")
+                     : tr("%1 presses").arg(QLocale().toString(static_cast<qulonglong>(presses)));
+    const QString rowsText =
+        table.rows.size() == 1
+            ? tr("1 row")
+            : tr("%1 rows").arg(QLocale().toString(static_cast<qulonglong>(table.rows.size())));
+    note_->setText(tr("%1, %2; bold: far above the column's median").arg(pressesText, rowsText));
 }
 
 }  // namespace clavix
