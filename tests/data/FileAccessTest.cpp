@@ -39,9 +39,11 @@ TEST(FileAccess, readsAWholeFileUpToItsBound) {
     EXPECT_EQ(readOutcome(folder / "missing.flt", 10), "'" + missing + "' does not exist");
     // A bound of whole mebibytes says so in the unit it is counted in.
     folder.writeBytes("big.flt", std::string((std::size_t{1} << 20) + 1, 'x'));
-    EXPECT_EQ(readOutcome(folder / "big.flt", std::size_t{1} << 20),
-              "'" + utf8Text(folder / "big.flt") +
-                  "' is too large to be a filter file: it holds more than 1 MiB");
+    // Appended rather than joined with +: mingw's optimiser warns falsely of an overlap there.
+    std::string tooLarge = "'";
+    tooLarge += utf8Text(folder / "big.flt");
+    tooLarge += "' is too large to be a filter file: it holds more than 1 MiB";
+    EXPECT_EQ(readOutcome(folder / "big.flt", std::size_t{1} << 20), tooLarge);
 }
 
 // The kinds every platform has: a folder, and the null device.

@@ -284,8 +284,9 @@ TEST(DbfCommands, loadFailurePrintsTheRowsReadBeforeIt) {
         FAIL();
     } catch (const DbError& error) {
         // The record is named: the text alone does not tell which of a million it is.
+        // The tool joins a folder and a file name with "/", which Windows takes too.
         EXPECT_EQ(std::string(error.what()), "'0.0' is not a valid timestamp\nRecord 2 of " +
-                                                 (folder / "BTN00001.DBF").string() +
+                                                 folder.path().string() + "/BTN00001.DBF" +
                                                  ", field BTN_DATE: \"20260231\"");
     }
     const std::string printed = out.str();

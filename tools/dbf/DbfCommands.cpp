@@ -104,6 +104,22 @@ std::string storeFolder(const std::string& given) {
     return full;
 }
 
+// The system decides where it can; where it cannot tell (Wine answers no for folders), the
+// folders' spelled absolute paths do, whichever separators they were given with.
+bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) {
+        return true;
+    }
+    const auto spelled = [](const std::filesystem::path& folder) {
+        std::error_code absoluteError;
+        const std::filesystem::path normal =
+            std::filesystem::absolute(folder, absoluteError).lexically_normal();
+        return normal.has_filename() ? normal : normal.parent_path();
+    };
+    return spelled(a) == spelled(b);
+}
+
 bool isNumber(std::string_view text) {
     return !text.empty() && text.size() <= 9 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -116,8 +132,7 @@ std::string listedSessionFile(const std::string& folder, const std::string& give
     if (const auto split = given.find_last_of("\\/"); split != std::string::npos) {
         const std::filesystem::path givenFolder =
             toHostPath(fullCommandPath(given.substr(0, split + 1)));
-        std::error_code error;
-        if (!std::filesystem::equivalent(givenFolder, toHostPath(folder), error)) {
+        if (!isSameFolder(givenFolder, toHostPath(folder))) {
             throw DbError("The session \"" + escapedControls(given) + "\" is not in the folder \"" +
                           escapedControls(folder) + "\".");
         }
