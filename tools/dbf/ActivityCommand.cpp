@@ -11,6 +11,7 @@
 #include "ActivityConditions.h"
 #include "ActivityTracker.h"
 #include "CommandPath.h"
+#include "CsvField.h"
 #include "DbfCommands.h"
 #include "GridRequest.h"
 #include "LogSession.h"
@@ -21,22 +22,6 @@
 namespace clavix {
 
 namespace {
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string csvField(const QString& text) {
-    std::string utf8 = text.toStdString();
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-        return utf8;
-    }
-    std::string quoted = "\"";
-    for (const char c : utf8) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string slotStartText(const ActivityCounts& counts, std::size_t slot) {
     const std::int64_t start = counts.slotStart(slot);

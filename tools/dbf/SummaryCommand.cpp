@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "CsvField.h"
 #include "DbfCommands.h"
 #include "GridRequest.h"
 #include "LogSession.h"
@@ -9,26 +10,6 @@
 #include "ToolApplication.h"
 
 namespace clavix {
-
-namespace {
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string csvField(const QString& text) {
-    std::string utf8 = text.toStdString();
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-        return utf8;
-    }
-    std::string quoted = "\"";
-    for (const char c : utf8) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
-}  // namespace
 
 void printSummary(const std::string& folder, const std::optional<std::string>& sessionFile,
                   const std::optional<std::string>& filterFile, const std::string& downCaption,
