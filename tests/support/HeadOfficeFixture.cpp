@@ -29,7 +29,7 @@ void writeStore(const std::filesystem::path& folder, const std::string& employee
             press.button = "Button " + std::to_string(i % 3);
             records.push_back(press);
         }
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "BTN%05d.DBF", session.number);
         writeSession(folder / name, records);
     }
