@@ -38,8 +38,8 @@ std::filesystem::path headOfficeFolder(int stores, int sessions, std::size_t row
     tools::DbfWriter locations(tools::locationFieldSpecs());
     for (int store = 1; store <= stores; ++store) {
         char storeName[32];
-        std::snprintf(storeName, sizeof storeName, "Store %02d", store);
-        const auto storeFolder = folder / ("S" + std::to_string(store));
+        std::snprintf(storeName, sizeof storeName, "S%02d", store);
+        const auto storeFolder = folder / storeName;
         std::filesystem::create_directories(storeFolder);
         tools::makeEmployees(40).writeTo(storeFolder / "EMPLOYEE.DBF");
         for (int session = 1; session <= sessions; ++session) {
