@@ -89,11 +89,11 @@ PostgresTarget::PostgresTarget(const std::string& conninfo, bool readOnly)
             PQconninfoParse(conninfo.c_str(), nullptr))) {
         throw DbError("Cannot read the PostgreSQL connection string.");
     }
-    connection_ = PQconnectdb(conninfo.c_str());
-    if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
+    connection_.reset(PQconnectdb(conninfo.c_str()));
+    if (!connection_ || PQstatus(connection_.get()) != CONNECTION_OK) {
         fail("connect to");
     }
-    if (PQsetClientEncoding(connection_, "UTF8") != 0) {
+    if (PQsetClientEncoding(connection_.get(), "UTF8") != 0) {
         fail("set the client encoding of");
     }
     execute("SET client_min_messages = warning");
@@ -105,7 +105,7 @@ PostgresTarget::PostgresTarget(const std::string& conninfo, bool readOnly)
             "(SELECT 1 FROM export_schema)");
     }
     if (hasTable("export_schema")) {
-        const Result version(PQexec(connection_, "SELECT version FROM export_schema"));
+        const Result version(PQexec(connection_.get(), "SELECT version FROM export_schema"));
         if (PQresultStatus(version.get()) != PGRES_TUPLES_OK) {
             fail("read");
         }
@@ -124,16 +124,27 @@ PostgresTarget::PostgresTarget(const std::string& conninfo, bool readOnly)
     }
 }
 
-PostgresTarget::~PostgresTarget() {
-    // An open transaction ends with the connection, rolled back.
-    PQfinish(connection_);
+// An open transaction ends with the connection, rolled back.
+void PostgresTarget::Closer::operator()(pg_conn* connection) const {
+    PQfinish(connection);
 }
 
 void PostgresTarget::fail(const std::string& doing) const {
-    std::string reason = connection_ != nullptr ? PQerrorMessage(connection_) : "out of memory";
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) {
-        reason.pop_back();
+    std::string reason = connection_ ? PQerrorMessage(connection_.get()) : "out of memory";
+    // libpq's messages run over lines ("...\n\tIs the server running ...?"): one line here.
+    std::string line;
+    for (const char c : reason) {
+        const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (!space) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
     }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    reason = std::move(line);
     // libpq names what it was given in some messages; a password never reaches the screen.
     if (password_.size() > 0) {
         for (std::size_t at = reason.find(password_); at != std::string::npos;
@@ -146,7 +157,7 @@ void PostgresTarget::fail(const std::string& doing) const {
 }
 
 void PostgresTarget::execute(const char* sql) {
-    const Result result(PQexec(connection_, sql));
+    const Result result(PQexec(connection_.get(), sql));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         fail("write to");
@@ -155,8 +166,8 @@ void PostgresTarget::execute(const char* sql) {
 
 bool PostgresTarget::hasTable(const char* name) {
     const char* values[] = {name};
-    const Result result(PQexecParams(connection_, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr,
-                                     values, nullptr, nullptr, 0));
+    const Result result(PQexecParams(connection_.get(), "SELECT to_regclass($1) IS NOT NULL", 1,
+                                     nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
         fail("read");
     }
@@ -168,7 +179,7 @@ std::map<SessionKey, SessionFacts> PostgresTarget::storedSessions() {
     if (!hasTable("sessions")) {
         return stored;
     }
-    const Result result(PQexec(connection_,
+    const Result result(PQexec(connection_.get(),
                                "SELECT location, session, file_device, file_index, file_size, "
                                "records FROM sessions"));
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
@@ -189,12 +200,12 @@ void PostgresTarget::writeSession(const ExportedSession& session, const PressRow
         sendSession(session, rows);
     } catch (...) {
         // Ends a COPY still open, then the transaction, so that nothing of the session stays.
-        if (PQtransactionStatus(connection_) == PQTRANS_ACTIVE) {
-            PQputCopyEnd(connection_, "export stopped");
-            while (const Result result{PQgetResult(connection_)}) {
+        if (PQtransactionStatus(connection_.get()) == PQTRANS_ACTIVE) {
+            PQputCopyEnd(connection_.get(), "export stopped");
+            while (const Result result{PQgetResult(connection_.get())}) {
             }
         }
-        const Result rolledBack(PQexec(connection_, "ROLLBACK"));
+        const Result rolledBack(PQexec(connection_.get(), "ROLLBACK"));
         throw;
     }
 }
@@ -204,7 +215,7 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
     execute("BEGIN");
     {
         const char* values[] = {session.key.location.c_str(), number.c_str()};
-        const Result result(PQexecParams(connection_,
+        const Result result(PQexecParams(connection_.get(),
                                          "DELETE FROM presses WHERE location = $1 AND session = $2",
                                          2, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
@@ -217,7 +228,7 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
             columns += ", " + pressColumnName(field);
         }
         const std::string copy = "COPY presses (" + columns + ") FROM STDIN";
-        const Result started(PQexec(connection_, copy.c_str()));
+        const Result started(PQexec(connection_.get(), copy.c_str()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
             fail("write to");
         }
@@ -227,7 +238,7 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
     key += '\t' + number + '\t';
     std::string block;
     const auto send = [&] {
-        if (PQputCopyData(connection_, block.data(), static_cast<int>(block.size())) != 1) {
+        if (PQputCopyData(connection_.get(), block.data(), static_cast<int>(block.size())) != 1) {
             fail("write to");
         }
         block.clear();
@@ -267,10 +278,11 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
     if (!block.empty()) {
         send();
     }
-    if (PQputCopyEnd(connection_, nullptr) != 1) {
+    if (PQputCopyEnd(connection_.get(), nullptr) != 1) {
         fail("write to");
     }
-    for (Result result(PQgetResult(connection_)); result; result.reset(PQgetResult(connection_))) {
+    for (Result result(PQgetResult(connection_.get())); result;
+         result.reset(PQgetResult(connection_.get()))) {
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             fail("write to");
         }
@@ -292,7 +304,7 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
                             device.c_str(),
                             index.c_str()};
     const Result recorded(PQexecParams(
-        connection_,
+        connection_.get(),
         "INSERT INTO sessions (location, session, file_name, trading_date, records, file_size, "
         "file_device, file_index, exported_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, now()) "
         "ON CONFLICT (location, session) DO UPDATE SET file_name = EXCLUDED.file_name, "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ExportTarget.h"
@@ -16,7 +17,6 @@ public:
     // missing; a database whose tables have another version is refused. readOnly (a dry run)
     // creates nothing.
     PostgresTarget(const std::string& conninfo, bool readOnly);
-    ~PostgresTarget() override;
     PostgresTarget(const PostgresTarget&) = delete;
     PostgresTarget& operator=(const PostgresTarget&) = delete;
 
@@ -30,7 +30,10 @@ private:
     void execute(const char* sql);
     bool hasTable(const char* name);
 
-    pg_conn* connection_ = nullptr;
+    struct Closer {
+        void operator()(pg_conn* connection) const;
+    };
+    std::unique_ptr<pg_conn, Closer> connection_;
     std::string description_;
     std::string password_;
 };

@@ -38,11 +38,15 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
         return;
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(fileName_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    sqlite3* opened = nullptr;
+    const int status = sqlite3_open_v2(fileName_.c_str(), &opened, flags, nullptr);
+    // A failed open still gives a handle, which holds the reason.
+    db_.reset(opened);
+    if (status != SQLITE_OK) {
         fail();
     }
     // Another writer (a second export) waits for the lock rather than failing at once.
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_.get(), 10000);
     if (!readOnly) {
         // Write-ahead logging: a transaction is whole or absent after a kill, and commits cost
         // one append. NORMAL keeps that; only a power cut may lose the last sessions, which the
@@ -56,7 +60,7 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
     }
     if (hasTable("export_schema")) {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT version FROM export_schema", -1, &raw, nullptr) !=
+        if (sqlite3_prepare_v2(db_.get(), "SELECT version FROM export_schema", -1, &raw, nullptr) !=
             SQLITE_OK) {
             fail();
         }
@@ -78,8 +82,11 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
 
 SqliteTarget::~SqliteTarget() {
     statements_.reset();
-    // An open transaction (an error left it) is rolled back by the close.
-    sqlite3_close_v2(db_);
+}
+
+// An open transaction (an error left it) is rolled back by the close.
+void SqliteTarget::Closer::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
 }
 
 std::string SqliteTarget::description() const {
@@ -87,20 +94,20 @@ std::string SqliteTarget::description() const {
 }
 
 void SqliteTarget::fail() const {
-    const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
     throw DbError("Cannot write to the SQLite database " + description() + ": " + reason + ".");
 }
 
 void SqliteTarget::execute(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail();
     }
 }
 
 bool SqliteTarget::hasTable(const char* name) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1,
-                           &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_.get(), "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1",
+                           -1, &raw, nullptr) != SQLITE_OK) {
         fail();
     }
     const Statement query(raw);
@@ -110,11 +117,11 @@ bool SqliteTarget::hasTable(const char* name) {
 
 std::map<SessionKey, SessionFacts> SqliteTarget::storedSessions() {
     std::map<SessionKey, SessionFacts> stored;
-    if (db_ == nullptr || !hasTable("sessions")) {
+    if (!db_ || !hasTable("sessions")) {
         return stored;
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_,
+    if (sqlite3_prepare_v2(db_.get(),
                            "SELECT location, session, file_device, file_index, file_size, records "
                            "FROM sessions",
                            -1, &raw, nullptr) != SQLITE_OK) {
@@ -140,7 +147,7 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
     if (!statements_) {
         const auto prepare = [this](const std::string& sql) {
             sqlite3_stmt* raw = nullptr;
-            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw,
+            if (sqlite3_prepare_v3(db_.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw,
                                    nullptr) != SQLITE_OK) {
                 fail();
             }
@@ -233,7 +240,7 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
         run(record);
         execute("COMMIT");
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }

@@ -31,7 +31,10 @@ private:
     bool hasTable(const char* name);
 
     std::string fileName_;
-    sqlite3* db_ = nullptr;
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statements> statements_;
 };
 
