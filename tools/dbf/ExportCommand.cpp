@@ -8,55 +8,61 @@
 #include "FileAccess.h"
 #include "HostPath.h"
 #include "LogTables.h"
-#include "SessionFiles.h"
+#include "SessionSet.h"
 #include "TargetName.h"
 
 namespace clavix {
 
 namespace {
 
-struct ExportLocation {
-    std::string name;
-    std::string folder;
-};
-
 bool isAbsoluteFolderText(std::string_view text) {
     return (!text.empty() && isPathSeparator(text.front())) || (text.size() >= 2 && text[1] == ':');
 }
 
-// The locations of a head office folder, their folders read from it; a store folder is one
-// location, named as its folder is.
-std::vector<ExportLocation> exportLocations(const std::string& folder) {
+// The location list of a head office folder, its folder texts (relative to the head office,
+// where the viewer starts) made full; empty for a store folder.
+std::vector<SetLocation> listedLocations(const std::string& folder) {
+    std::vector<SetLocation> locations;
+    if (!resolveIgnoringCase(toHostPath(folder + "ESTBCNFG.DBF"))) {
+        return locations;
+    }
     LogTables tables;
     tables.dbTovan.setDataPath(folder);
-    if (resolveIgnoringCase(toHostPath(folder + "ESTBCNFG.DBF"))) {
-        DiskTable& list = tables.tblESTBCNFG;
-        const ClosesOnExit closer(list);
-        list.Open();
-        if (!list.IsEmpty()) {
-            WorkingTable& rows = tables.vtblESTBCNFG;
-            rows.Open();
-            rows.Assign(list);
-            std::vector<ExportLocation> locations;
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-                const std::string locationFolder = rows.Fields(1).AsString();
-                locations.push_back({rows.Fields(0).AsString(), isAbsoluteFolderText(locationFolder)
-                                                                    ? locationFolder
-                                                                    : folder + locationFolder});
-            }
-            return locations;
-        }
+    DiskTable& list = tables.tblESTBCNFG;
+    const ClosesOnExit closer(list);
+    list.Open();
+    if (list.IsEmpty()) {
+        return locations;
     }
+    WorkingTable& rows = tables.vtblESTBCNFG;
+    rows.Open();
+    rows.Assign(list);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string locationFolder = rows.Fields(1).AsString();
+        locations.push_back({rows.Fields(0).AsString(), isAbsoluteFolderText(locationFolder)
+                                                            ? locationFolder
+                                                            : folder + locationFolder});
+    }
+    return locations;
+}
+
+// A store's own folder has no location name: its folder's name keys its sessions.
+std::string folderName(const std::string& folder) {
     std::filesystem::path path = toHostPath(folder).lexically_normal();
     if (!path.has_filename()) {
         path = path.parent_path();
     }
-    return {{utf8Text(path.filename()), folder}};
+    return utf8Text(path.filename());
 }
 
 }  // namespace
 
-std::vector<ExportSource> exportSources(const DbfRequest& request) {
+SetChoice exportChoice(const DbfRequest&, bool headOffice) {
+    return {{headOffice ? LocationChoice::Kind::All : LocationChoice::Kind::Current, {}},
+            SessionChoice::all()};
+}
+
+std::vector<ExportSource> exportSources(const DbfRequest& request, std::ostream& notes) {
     std::string folder = fullCommandPath(request.folder);
     if (folder.empty() || !isPathSeparator(folder.back())) {
         folder += '/';
@@ -67,22 +73,24 @@ std::vector<ExportSource> exportSources(const DbfRequest& request) {
         throw DbError("Cannot open the folder \"" + escapedControls(request.folder) +
                       "\": it is not a folder.");
     }
+    const SetSource source{listedLocations(folder), folder, {}};
+    const SessionSet set =
+        chooseSessionSet(source, exportChoice(request, !source.locations.empty()));
+    for (const std::string& note : set.notes) {
+        notes << escapedControls(note) << '\n';
+    }
+    const std::string storeName = source.locations.empty() ? folderName(folder) : std::string();
     std::vector<ExportSource> sources;
-    for (const ExportLocation& location : exportLocations(folder)) {
-        std::string locationFolder = location.folder;
-        if (!locationFolder.empty() && !isPathSeparator(locationFolder.back())) {
-            locationFolder += '/';
-        }
-        listSessions(locationFolder, [&](const SessionEntry& entry) {
-            sources.push_back(
-                {location.name, locationFolder, entry.fileName, sessionNumber(entry.fileName)});
-        });
+    sources.reserve(set.members.size());
+    for (const SetMember& member : set.members) {
+        sources.push_back({member.locationName.empty() ? storeName : member.locationName,
+                           member.locationFolder, member.fileName, member.number});
     }
     return sources;
 }
 
 int runExportCommand(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
-    const std::vector<ExportSource> sources = exportSources(request);
+    const std::vector<ExportSource> sources = exportSources(request, notes);
     const std::unique_ptr<ExportTarget> target =
         openTarget(request.exportTarget, request.dryRun, out);
     const ExportOutcome outcome = exportSessions(sources, *target, request.dryRun, out, notes);
