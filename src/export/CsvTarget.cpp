@@ -39,7 +39,8 @@ void CsvTarget::writeSession(const ExportedSession& session, const PressRows& ro
     if (!headerWritten_) {
         block = "location,session,record";
         for (std::size_t field = 0; field < pressFieldCount(); ++field) {
-            block += ',' + pressColumnName(field);
+            block += ',';
+            block += pressColumnName(field);
         }
         block += '\n';
         headerWritten_ = true;

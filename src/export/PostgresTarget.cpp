@@ -225,7 +225,8 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
     {
         std::string columns = "location, session, record";
         for (std::size_t field = 0; field < pressFieldCount(); ++field) {
-            columns += ", " + pressColumnName(field);
+            columns += ", ";
+            columns += pressColumnName(field);
         }
         const std::string copy = "COPY presses (" + columns + ") FROM STDIN";
         const Result started(PQexec(connection_.get(), copy.c_str()));

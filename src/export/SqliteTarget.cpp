@@ -90,7 +90,11 @@ void SqliteTarget::Closer::operator()(sqlite3* db) const {
 }
 
 std::string SqliteTarget::description() const {
-    return "\"" + escapedControls(fileName_) + "\"";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on a literal + temporary.
+    std::string text(1, '"');
+    text += escapedControls(fileName_);
+    text += '"';
+    return text;
 }
 
 void SqliteTarget::fail() const {
@@ -156,8 +160,10 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
         std::string columns = "location, session, record";
         std::string values = "?1, ?2, ?3";
         for (std::size_t field = 0; field < pressFieldCount(); ++field) {
-            columns += ", " + pressColumnName(field);
-            values += ", ?" + std::to_string(field + 4);
+            columns += ", ";
+            columns += pressColumnName(field);
+            values += ", ?";
+            values += std::to_string(field + 4);
         }
         statements_ = std::make_unique<Statements>(Statements{
             prepare("DELETE FROM presses WHERE location = ?1 AND session = ?2"),

@@ -70,8 +70,8 @@ std::vector<ExportSource> exportSources(const DbfRequest& request, std::ostream&
     std::error_code error;
     const std::filesystem::path host = toHostPath(folder);
     if (!std::filesystem::is_directory(resolveIgnoringCase(host).value_or(host), error)) {
-        throw DbError("Cannot open the folder \"" + escapedControls(request.folder) +
-                      "\": it is not a folder.");
+        const std::string shown = escapedControls(request.folder);
+        throw DbError("Cannot open the folder \"" + shown + "\": it is not a folder.");
     }
     const SetSource source{listedLocations(folder), folder, {}};
     const SessionSet set =
