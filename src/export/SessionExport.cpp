@@ -1,6 +1,8 @@
 #include "SessionExport.h"
 
 #include <chrono>
+#include <future>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -56,26 +58,62 @@ SessionFacts factsOf(const ExportSource& source) {
     return {mark.identity.device, mark.identity.index, file->fileSize(), file->recordCount()};
 }
 
-// The employee and POS mode names of one location, read once for all its sessions.
-struct LocationNames {
-    std::string folder;
-    std::unique_ptr<LogTables> tables;
-    std::exception_ptr error;
+// The employee and POS mode names of each location, read once for all its sessions; a read on
+// another thread shares them, as nothing changes them once read.
+class LocationNames {
+public:
+    // The location's tables, or the error that reading its employee table gave.
+    LogTables& of(const std::string& folder) {
+        auto found = names_.find(folder);
+        if (found == names_.end()) {
+            Names names{std::make_unique<LogTables>(), nullptr};
+            names.tables->dbTovan.setDataPath(folder);
+            try {
+                names.tables->copyEmployees();
+            } catch (...) {
+                names.error = std::current_exception();
+            }
+            found = names_.emplace(folder, std::move(names)).first;
+        }
+        if (found->second.error) {
+            std::rethrow_exception(found->second.error);
+        }
+        return *found->second.tables;
+    }
+
+private:
+    struct Names {
+        std::unique_ptr<LogTables> tables;
+        std::exception_ptr error;
+    };
+    std::map<std::string, Names> names_;
 };
 
-void readNames(LocationNames& names, const std::string& folder) {
-    if (names.tables && names.folder == folder) {
-        return;
-    }
-    names.folder = folder;
-    names.tables = std::make_unique<LogTables>();
-    names.error = nullptr;
-    names.tables->dbTovan.setDataPath(folder);
+struct PendingSession {
+    const ExportSource* source = nullptr;
+    SessionFacts facts;
+};
+
+// The next session is read while one is written, so that both cores work; only one that is
+// small enough to hold beside the largest, which keeps memory near one session's.
+constexpr std::uint64_t kLargestReadAhead = 256 * 1024;
+
+std::future<SessionLogRead> startRead(const PendingSession& pending, LocationNames& names,
+                                      bool ahead) {
+    const ExportSource& source = *pending.source;
+    std::promise<SessionLogRead> failed;
     try {
-        names.tables->copyEmployees();
+        LogTables& tables = names.of(source.folder);
+        WorkingTable& employees = tables.vtblEMP;
+        WorkingTable& posModes = tables.vtblPOSType;
+        const auto read = [&source, &employees, &posModes] {
+            return readSessionLog(source.folder, source.fileName, employees, posModes);
+        };
+        return std::async(ahead ? std::launch::async : std::launch::deferred, read);
     } catch (...) {
-        names.error = std::current_exception();
+        failed.set_value({nullptr, std::current_exception()});
     }
+    return failed.get_future();
 }
 
 }  // namespace
@@ -84,15 +122,14 @@ ExportOutcome exportSessions(const std::vector<ExportSource>& sources, ExportTar
                              bool dryRun, std::ostream& out, std::ostream& progress) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    std::map<SessionKey, SessionFacts> stored = target.storedSessions();
+    const std::map<SessionKey, SessionFacts> stored = target.storedSessions();
     ExportOutcome outcome;
-    LocationNames names;
     const auto skip = [&](const ExportSource& source, const std::string& message) {
         ++outcome.skipped;
         progress << "Skipped " << sessionName(source) << ": " << message << '\n';
     };
+    std::vector<PendingSession> pending;
     for (const ExportSource& source : sources) {
-        const SessionKey key{source.location, source.number};
         SessionFacts facts;
         try {
             facts = factsOf(source);
@@ -100,7 +137,7 @@ ExportOutcome exportSessions(const std::vector<ExportSource>& sources, ExportTar
             skip(source, oneLine(error.what()));
             continue;
         }
-        const auto before = stored.find(key);
+        const auto before = stored.find({source.location, source.number});
         if (before != stored.end() && before->second == facts) {
             ++outcome.unchanged;
             continue;
@@ -113,25 +150,35 @@ ExportOutcome exportSessions(const std::vector<ExportSource>& sources, ExportTar
             outcome.rows += facts.records;
             continue;
         }
-        readNames(names, source.folder);
-        if (names.error) {
-            skip(source, messageOf(names.error));
-            continue;
+        pending.push_back({&source, facts});
+    }
+
+    LocationNames names;
+    std::future<SessionLogRead> next;
+    if (!pending.empty()) {
+        next = startRead(pending.front(), names, false);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const ExportSource& source = *pending[i].source;
+        SessionLogRead read = next.get();
+        if (i + 1 < pending.size()) {
+            const bool ahead = pending[i + 1].facts.records <= kLargestReadAhead &&
+                               pending[i].facts.records <= kLargestReadAhead;
+            next = startRead(pending[i + 1], names, ahead);
         }
-        SessionLogRead read = readSessionLog(source.folder, source.fileName, names.tables->vtblEMP,
-                                             names.tables->vtblPOSType);
         if (read.error) {
             skip(source, messageOf(read.error));
             continue;
         }
         const std::unique_ptr<WorkingTable> table = std::move(read.table);
         const PressRows rows(*table);
+        SessionFacts facts = pending[i].facts;
         facts.records = rows.size();
         const Column& dates = table->column(table->fieldIndex("BTN_DATE"));
         const std::optional<Date> tradingDate =
             rows.size() > 0 && !dates.isNull(0) ? std::optional(dates.date(0)) : std::nullopt;
-        target.writeSession({key, source.fileName, tradingDate, facts}, rows);
-        stored[key] = facts;
+        target.writeSession({{source.location, source.number}, source.fileName, tradingDate, facts},
+                            rows);
         ++outcome.exported;
         outcome.rows += rows.size();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

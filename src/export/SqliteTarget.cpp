@@ -51,7 +51,8 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
         // Write-ahead logging: a transaction is whole or absent after a kill, and commits cost
         // one append. NORMAL keeps that; only a power cut may lose the last sessions, which the
         // next run exports again.
-        execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768;");
+        execute("PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                "PRAGMA cache_size=-32768;");
         execute("BEGIN IMMEDIATE");
         execute(kSqliteSchema);
         execute(
