@@ -57,9 +57,14 @@ std::string folderName(const std::string& folder) {
 
 }  // namespace
 
-SetChoice exportChoice(const DbfRequest&, bool headOffice) {
-    return {{headOffice ? LocationChoice::Kind::All : LocationChoice::Kind::Current, {}},
-            SessionChoice::all()};
+SetChoice exportChoice(const DbfRequest& request, bool headOffice) {
+    SetChoice choice{
+        request.locations.value_or(LocationChoice{
+            headOffice ? LocationChoice::Kind::All : LocationChoice::Kind::Current, {}}),
+        request.sessions.value_or(SessionChoice::all())};
+    choice.sessions.since = request.since;
+    choice.sessions.until = request.until;
+    return choice;
 }
 
 std::vector<ExportSource> exportSources(const DbfRequest& request, std::ostream& notes) {

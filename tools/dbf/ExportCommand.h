@@ -9,8 +9,10 @@
 
 namespace clavix {
 
-// The set the export's options choose: by default every session of every location.
-SetChoice exportChoice(const DbfRequest& request);
+// The set the export's options choose: the locations of --locations, the sessions of
+// --sessions, within --since and --until; by default every session of the store, or of every
+// location of a head office.
+SetChoice exportChoice(const DbfRequest& request, bool headOffice);
 
 // The sessions the export command takes, in location and session order: the set chosen from a
 // store folder, or from the locations a head office folder lists. What the choice noted (a
