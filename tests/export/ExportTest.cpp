@@ -8,6 +8,7 @@
 
 #include "DbfTool.h"
 #include "ExportDatabases.h"
+#include "HeadOfficeFixture.h"
 #include "PostgresTarget.h"
 #include "SessionFixture.h"
 #include "ToolProcess.h"
@@ -244,6 +245,31 @@ TEST_P(ExportTest, killedAtRandomMomentsThenRunAgainGivesWhatOneRunGives) {
     ASSERT_EQ(runExport({store().string(), "--to", clean->target()}).status, 0);
     EXPECT_EQ(contentsOf(*db), contentsOf(*clean));
     EXPECT_EQ(db->value("SELECT count(*) FROM sessions"), "12");
+}
+
+TEST_P(ExportTest, exportsEachLocationWithItsOwnNamesAndTakesTheSetOptions) {
+    const testing::HeadOffice office;
+    const std::string root = office.root().path().string();
+    const ToolResult some =
+        runExport({root, "--locations", "South", "--since", "2026-12-01", "--to", db->target()});
+    EXPECT_EQ(some.status, 0) << some.notes;
+    EXPECT_EQ(db->rows("SELECT location, session FROM sessions ORDER BY session"),
+              (std::vector<std::string>{"South|8", "South|9"}));
+
+    // Every location by default: the damaged session skipped, the missing folder and the
+    // location listed twice noted, each location's employee 5 named by its own list.
+    const ToolResult all = runExport({root, "--to", db->target()});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_NE(all.notes.find("Skipped North 103 (BTN00103.DBF): "), std::string::npos) << all.notes;
+    EXPECT_NE(all.notes.find("Closed: "), std::string::npos) << all.notes;
+    EXPECT_EQ(db->rows("SELECT location, session FROM sessions ORDER BY location, session"),
+              (std::vector<std::string>{"North|101", "North|102", "North|104", "North|105",
+                                        "South|7", "South|8", "South|9"}));
+    EXPECT_EQ(db->rows("SELECT DISTINCT location, emp_name FROM presses WHERE btn_emp = 5 "
+                       "ORDER BY location"),
+              (std::vector<std::string>{std::string("North|") + office.kNorthEmployee5,
+                                        std::string("South|") + office.kSouthEmployee5}));
+    expectWholeSessions(*db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ExportTest, ::testing::Values("sqlite", "postgresql"),
