@@ -96,7 +96,7 @@ struct PendingSession {
 
 // The next session is read while one is written, so that both cores work; only one that is
 // small enough to hold beside the largest, which keeps memory near one session's.
-constexpr std::uint64_t kLargestReadAhead = 256 * 1024;
+constexpr std::uint64_t kLargestReadAhead = std::uint64_t{256} * 1024;
 
 std::future<SessionLogRead> startRead(const PendingSession& pending, LocationNames& names,
                                       bool ahead) {

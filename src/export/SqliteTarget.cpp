@@ -51,8 +51,9 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
         // Write-ahead logging: a transaction is whole or absent after a kill, and commits cost
         // one append. NORMAL keeps that; only a power cut may lose the last sessions, which the
         // next run exports again.
-        execute("PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                "PRAGMA cache_size=-32768;");
+        execute(
+            "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+            "PRAGMA cache_size=-32768;");
         execute("BEGIN IMMEDIATE");
         execute(kSqliteSchema);
         execute(
@@ -195,7 +196,7 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
         sqlite3_stmt* insert = statements_->insertPress.get();
         bindKey(insert);
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(row + 1));
+            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(row) + 1);
             for (std::size_t field = 0; field < pressFieldCount(); ++field) {
                 const int place = static_cast<int>(field + 4);
                 if (rows.isNull(field, row)) {

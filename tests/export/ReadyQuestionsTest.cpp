@@ -93,7 +93,8 @@ protected:
             tools::makeEmployees(12).writeTo(folder / "EMPLOYEE.DBF");
             for (int session = 0; session < 3; ++session) {
                 tools::SessionPlan plan{1500};
-                plan.seed = static_cast<std::uint64_t>(store * 10 + session);
+                plan.seed =
+                    static_cast<std::uint64_t>(store) * 10 + static_cast<std::uint64_t>(session);
                 plan.staffCount = 12;
                 plan.month = session < 2 ? 11 : 12;
                 plan.day = session < 2 ? 29 + session : 1;
@@ -154,7 +155,7 @@ TEST_P(ReadyQuestionsTest, voidsPerEmployeePerWeekAgreeWithTheSummary) {
                 "--filter",  (office / "voids.flt").string(),
                 "--down",    "Emp No."};
             for (const auto& [employee, voids] : summaryTotals(runTool(args))) {
-                expected[week + "/" + employee] += voids;
+                expected[std::string(week).append("/").append(employee)] += voids;
             }
         }
         EXPECT_FALSE(expected.empty());
