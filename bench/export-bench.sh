@@ -33,9 +33,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/clavix-export-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 total=$((stores * sessions * rows))
 
-# Runs a command; prints its wall seconds and peak resident memory (KiB).
+# Runs a command; prints its wall seconds, peak resident memory (KiB) and CPU seconds (user and
+# system) of the process.
 measure() {
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
         { cat "$work/err" >&2; return 1; }
     cat "$work/time"
 }
@@ -43,8 +44,11 @@ measure() {
 rate() {
     local label=$1
     shift
-    read -r seconds kib < <(measure "$@")
+    read -r seconds kib user system < <(measure "$@")
+    local cpu
+    cpu=$(echo "$user + $system" | bc)
     echo "$label: $total rows in ${seconds} s = $(echo "$total / $seconds" | bc) rows/s," \
+        "the process's CPU ${cpu} s = $(echo "$total / $cpu" | bc) rows per CPU second," \
         "peak RSS $((kib / 1024)) MiB; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
@@ -54,7 +58,7 @@ echo "head office: $office ($stores stores x $sessions sessions x $rows presses 
 cat "$office"/S*/BTN*.DBF >/dev/null
 
 largest=$(ls -S "$office"/S1/BTN*.DBF | head -n 1)
-read -r _ load_kib < <(measure "$dbf" load "$office/S1" --session "$(basename "$largest")" --summary)
+read -r _ load_kib _ _ < <(measure "$dbf" load "$office/S1" --session "$(basename "$largest")" --summary)
 echo "load of the largest session ($(basename "$largest")): peak RSS $((load_kib / 1024)) MiB"
 
 rate "into SQLite" "$dbf" export "$office" --to "sqlite:$work/presses.db"
@@ -68,7 +72,7 @@ psql -h "$CLAVIX_TEST_PGHOST" -U postgres -d postgres -q -c "CREATE DATABASE rer
 for target in "sqlite:$work/rerun.db" \
     "postgresql:host=$CLAVIX_TEST_PGHOST user=postgres dbname=rerun"; do
     "$dbf" export "$rerun_office" --to "$target" >/dev/null 2>&1
-    read -r seconds _ < <(measure "$dbf" export "$rerun_office" --to "$target")
+    read -r seconds _ _ _ < <(measure "$dbf" export "$rerun_office" --to "$target")
     echo "re-run with nothing new, $files session files, ${target%%:*}: ${seconds} s;" \
         "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 done
