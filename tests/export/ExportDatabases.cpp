@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace clavix::testing {
@@ -24,6 +25,13 @@ public:
     explicit SqliteDatabase(std::string file) : file_(std::move(file)) {}
 
     std::string target() const override { return "sqlite:" + file_; }
+    bool hasTable(const std::string& name) override {
+        if (!std::filesystem::exists(file_)) {
+            return false;
+        }
+        return value("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + name +
+                     "'") == "1";
+    }
 
     std::vector<std::string> rows(const std::string& sql) override {
         sqlite3* db = nullptr;
@@ -108,6 +116,9 @@ public:
 
     std::string target() const override {
         return "postgresql:host=" + host_ + " user=postgres dbname=" + name_;
+    }
+    bool hasTable(const std::string& name) override {
+        return value("SELECT to_regclass('" + name + "') IS NOT NULL") == "t";
     }
     std::vector<std::string> rows(const std::string& sql) override {
         return Connection("host=" + host_ + " user=postgres dbname=" + name_).rows(sql);

@@ -18,6 +18,8 @@ public:
     virtual std::string target() const = 0;
     // Each row's values joined by "|".
     virtual std::vector<std::string> rows(const std::string& sql) = 0;
+    // Whether the database has a table of that name.
+    virtual bool hasTable(const std::string& name) = 0;
     // The one value of a query that gives one.
     std::string value(const std::string& sql);
 };

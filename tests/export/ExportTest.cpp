@@ -234,7 +234,10 @@ TEST_P(ExportTest, killedAtRandomMomentsThenRunAgainGivesWhatOneRunGives) {
         const pid_t pid = testing::startTool(args);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         testing::killTool(pid);
-        expectWholeSessions(*db);
+        // Killed before its first transaction, the export leaves no tables at all.
+        if (db->hasTable("sessions") || db->hasTable("presses")) {
+            expectWholeSessions(*db);
+        }
     }
     const testing::ToolRun finish = testing::runTool(args);
     ASSERT_EQ(finish.status, 0) << finish.err;
