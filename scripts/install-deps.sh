@@ -12,6 +12,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     g++-mingw-w64-x86-64-posix wine64 googletest
     dpkg-dev lintian desktop-file-utils appstream qt6-l10n-tools
+    libsqlite3-dev libpq-dev postgresql-15
 )
 
 missing=()

@@ -37,6 +37,18 @@ std::string measureOf(const std::string& text) {
         inQuotes(text) + ".");
 }
 
+// Checked by its form only, so that the command line's errors come first; the value is not
+// repeated, as a connection string may hold a password.
+std::string targetOf(const std::string& text) {
+    const bool named = (text.starts_with("sqlite:") && text.size() > 7) ||
+                       (text.starts_with("postgresql:") && text.size() > 11) || text == "csv:-";
+    if (!named) {
+        throw CommandLineError(
+            "The option \"--to\" takes sqlite:FILE, postgresql:CONNINFO or csv:-.");
+    }
+    return text;
+}
+
 LocationChoice locationsOf(const std::string& text) {
     if (text == "all") {
         return {LocationChoice::Kind::All, {}};
@@ -248,6 +260,15 @@ const std::vector<OptionRow>& optionTable() {
          .help = "the PDF file to write",
          .apply = [](DbfRequest& request,
                      const std::string& value) { request.outputFile = value; }},
+        {.word = "--to",
+         .valueName = "TARGET",
+         .help = "sqlite:FILE, postgresql:CONNINFO (a libpq string or URI) or csv:- (stdout)",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.exportTarget = targetOf(value); }},
+        {.word = "--dry-run",
+         .valueName = "",
+         .help = "say which sessions would be exported, and write nothing",
+         .apply = [](DbfRequest& request, const std::string&) { request.dryRun = true; }},
         {.word = "--png",
          .valueName = "OUT.png",
          .help = "also draw the chart as a PNG picture",

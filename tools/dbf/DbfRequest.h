@@ -24,6 +24,8 @@ struct DbfRequest {
     std::string downCaption{};                // the summary's column down
     std::optional<std::string> acrossCaption{};
     std::string measure = "presses";  // one of summaryMeasureNames()
+    std::string exportTarget{};       // sqlite:FILE, postgresql:CONNINFO or csv:-
+    bool dryRun = false;
     bool summary = false;
     bool expandAll = false;
     bool describeOnly = false;

@@ -7,6 +7,11 @@
 #include "ClavixVersion.h"
 #include "DbfCommands.h"
 #include "FileAccess.h"
+#ifdef CLAVIX_DBF_EXPORT
+#include "ExportCommand.h"
+#else
+#include "DbError.h"
+#endif
 #ifdef CLAVIX_DBF_QT
 #include "ActivityCommand.h"
 #include "ReportCommand.h"
@@ -42,7 +47,7 @@ std::string messageLine(std::string_view message) {
 
 }  // namespace
 
-const std::vector<CommandRow>& commandTable() {
+const std::vector<CommandRow>& commandTable(){
     static const std::vector<CommandRow> table = {
         {.name = "info",
          .operand = "FILE",
@@ -69,6 +74,18 @@ const std::vector<CommandRow>& commandTable() {
                  printLoad(request, out, notes);
                  return 0;
              }},
+        {.name = "export",
+         .operand = "FOLDER",
+         .options = {"--locations", "--sessions", "--since", "--until", "--to", "--dry-run"},
+         .required = {"--to"},
+         .help = "every session into a database (SQLite, PostgreSQL) or CSV, incrementally",
+#ifdef CLAVIX_DBF_EXPORT
+         .run = runExportCommand},
+#else
+         .run = [](const DbfRequest&, std::ostream&, std::ostream&) -> int {
+             throw DbError("The export is not in this build of clavix-dbf.");
+         }},
+#endif
 #ifdef CLAVIX_DBF_QT
         {.name = "rows",
          .operand = "FOLDER",
@@ -97,8 +114,8 @@ const std::vector<CommandRow>& commandTable() {
          .run = runSummaryCommand},
 #endif
     };
-    return table;
-}
+return table;
+}  // namespace clavix
 
 int runDbfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& notes) {
     const ParsedCommandLine parsed = parseCommandLine(commandTable(), args);
