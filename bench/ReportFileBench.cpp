@@ -6,6 +6,7 @@
 // loop is how long the window stops answering.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -323,19 +324,33 @@ const clavix::BuiltReport& previewedReport(std::int64_t kind) {
     return ordinary->preparedPages();
 }
 
-// Runs the event loop until drawing() is false, each turn timed: the longest, in milliseconds.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest turn of the event loop: by the clock on the wall, and in the GUI thread's own
+// processor time, which other programs on a busy machine do not stretch.
+struct LongestTurn {
+    double wall = 0.0;
+    double thread = 0.0;
+    int turns = 0;
+};
+
+// Runs the event loop until drawing() is false, each turn timed.
 template <typename Drawing>
-double longestTurn(Drawing&& drawing, int& turns) {
-    double longest = 0.0;
+void timeTurns(Drawing&& drawing, LongestTurn& longest) {
     QElapsedTimer clock;
-    turns = 0;
+    longest.turns = 0;
     do {
         clock.start();
+        const double start = threadMilliseconds();
         QCoreApplication::processEvents();
-        longest = std::max(longest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        ++turns;
-    } while (drawing() && turns < 100'000);
-    return longest;
+        longest.thread = std::max(longest.thread, threadMilliseconds() - start);
+        longest.wall = std::max(longest.wall, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        ++longest.turns;
+    } while (drawing() && longest.turns < 100'000);
 }
 
 constexpr std::array<double, 8> kPreviewZooms{0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
@@ -360,14 +375,13 @@ const char* zoomName(std::int64_t zoom) {
 // range(1): the zoom list's percentages (0-7), page width (8), whole page in a window of
 // 1600 x 1000 (9) and in one 100 wide, where the smallest zoom shows the most pages (10), or
 // the thumbnails in a list 1,000 high (11). Each iteration shows the middle page afresh and
-// runs the event loop until every page or picture in view is drawn; longest_ms is the
-// longest turn of the loop over all iterations, turns those of the last.
+// runs the event loop until every page or picture in view is drawn; longest_ms and
+// longest_cpu_ms are the longest turn of the loop over all iterations, turns those of the last.
 void BM_PreviewLongestStep(benchmark::State& state) {
     const clavix::BuiltReport& report = previewedReport(state.range(0));
     const std::int64_t zoom = state.range(1);
     const int middle = report.pageCount() / 2;
-    double longest = 0.0;
-    int turns = 0;
+    LongestTurn longest;
     if (zoom == 11) {
         QListView list;
         clavix::ThumbnailModel model;
@@ -385,7 +399,7 @@ void BM_PreviewLongestStep(benchmark::State& state) {
         for (auto _ : state) {
             model.setReport(report);
             list.scrollTo(model.index(middle), QAbstractItemView::PositionAtTop);
-            longest = std::max(longest, longestTurn([&] { return model.isDrawing(); }, turns));
+            timeTurns([&] { return model.isDrawing(); }, longest);
         }
     } else {
         clavix::PageView view;
@@ -400,11 +414,12 @@ void BM_PreviewLongestStep(benchmark::State& state) {
                                            : clavix::PageView::ZoomMode::WholePage);
             }
             view.goToPage(middle);
-            longest = std::max(longest, longestTurn([&] { return view.isDrawing(); }, turns));
+            timeTurns([&] { return view.isDrawing(); }, longest);
         }
     }
-    state.counters["longest_ms"] = longest;
-    state.counters["turns"] = turns;
+    state.counters["longest_ms"] = longest.wall;
+    state.counters["longest_cpu_ms"] = longest.thread;
+    state.counters["turns"] = longest.turns;
     state.SetLabel(std::string(state.range(0) == 0 ? "pages at the bounds, " : "1 M presses, ") +
                    zoomName(zoom));
 }

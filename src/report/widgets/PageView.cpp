@@ -187,6 +187,12 @@ bool PageView::paintTiles(QPainter& painter, int index, const QRect& rect, const
             const quint64 key = (static_cast<quint64>(index) << 32) |
                                 (static_cast<quint64>(y) << 16) | static_cast<quint64>(x);
             Tile* tile = tiles_.object(key);
+            if (tile == nullptr && deadline.hasExpired()) {
+                // Laying out a page takes time too: a page on paper, drawn at the next turn.
+                painter.fillRect(area.translated(origin), Qt::white);
+                finished = false;
+                continue;
+            }
             if (tile == nullptr) {
                 auto made = std::make_unique<Tile>();
                 made->page = sharedPage(index);
