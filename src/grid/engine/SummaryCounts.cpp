@@ -658,14 +658,19 @@ void SummaryCounter::makeTable() {
         }
         *cells = total;
     };
-    // Split by cells, as a row costs about what its cells do.
+    // Each row read in turn and written to its place, which keeps the reads in order; split
+    // by cells, as a row costs about what its cells do.
+    std::vector<std::uint32_t> placeOfRow(rows);
+    for (std::size_t at = 0; at < rows; ++at) {
+        placeOfRow[order[at]] = static_cast<std::uint32_t>(at);
+    }
     runInParts(rows * width, width, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t at = begin / width; at < (end + width - 1) / width; ++at) {
-            const std::uint32_t row = order[at];
+        for (std::size_t row = begin / width; row < end / width; ++row) {
+            const std::uint32_t at = placeOfRow[row];
             const std::uint32_t key = downKeyOfRow_[row];
             table.rows[at] = down.valueOf(key);
             table.rowSessionOrders[at] = sessionOrders_.ofKey[key];
-            fillRow(at, &cellCounts_[std::size_t{row} * slots_], rowCounts_[row]);
+            fillRow(at, &cellCounts_[row * slots_], rowCounts_[row]);
         }
     });
     fillRow(rows, slotCounts_.data(), grandCounts_);
