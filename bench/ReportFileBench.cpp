@@ -356,7 +356,7 @@ void timeTurns(Drawing&& drawing, LongestTurn& longest) {
 constexpr std::array<double, 8> kPreviewZooms{0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
 
 const char* zoomName(std::int64_t zoom) {
-    static const std::array<const char*, 12> names{"25%",
+    static const std::array<const char*, 13> names{"25%",
                                                    "50%",
                                                    "75%",
                                                    "100%",
@@ -374,7 +374,8 @@ const char* zoomName(std::int64_t zoom) {
 // range(0): 0 the pages at the reader's bounds (60 of them), 1 the report of 1 M presses;
 // range(1): the zoom list's percentages (0-7), page width (8), whole page in a window of
 // 1600 x 1000 (9) and in one 100 wide, where the smallest zoom shows the most pages (10), or
-// the thumbnails in a list 1,000 high (11). Each iteration shows the middle page afresh and
+// the thumbnails in a list 1,000 high (11), or whole page with every "W" marked as a search
+// marks its hits (12). Each iteration shows the middle page afresh and
 // runs the event loop until every page or picture in view is drawn; longest_ms and
 // longest_cpu_ms are the longest turn of the loop over all iterations, turns those of the last.
 void BM_PreviewLongestStep(benchmark::State& state) {
@@ -413,6 +414,9 @@ void BM_PreviewLongestStep(benchmark::State& state) {
                 view.setZoomMode(zoom == 8 ? clavix::PageView::ZoomMode::PageWidth
                                            : clavix::PageView::ZoomMode::WholePage);
             }
+            if (zoom == 12) {
+                view.setSearchText(QStringLiteral("W"), Qt::CaseInsensitive);
+            }
             view.goToPage(middle);
             timeTurns([&] { return view.isDrawing(); }, longest);
         }
@@ -427,7 +431,7 @@ void BM_PreviewLongestStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PreviewLongestStep)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 11, 1)})
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 12, 1)})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportCostlyPageDraw)

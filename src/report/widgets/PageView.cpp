@@ -15,6 +15,8 @@ constexpr int kGap = 12;  // pixels around and between pages
 constexpr std::size_t kRecentPages = 8;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr int kTileSize = 512;  // pixels either way
+// Far more than the report's pages hold.
+constexpr std::size_t kMostMarkedHits = 2'000;
 // What the tiles kept may take, in KiB: a view of several screens.
 constexpr int kTileMemory = 96 * 1024;
 const QColor kDesk(0x80, 0x80, 0x80);
@@ -248,15 +250,26 @@ void PageView::setCurrentHit(std::optional<std::pair<int, TextHit>> hit) {
     viewport()->update();
 }
 
-void PageView::paintHits(QPainter& painter, int index, const QPoint& origin) {
+void PageView::paintHits(QPainter& painter, int index, const QPoint& origin, std::size_t& marked) {
     const PageContent& content = page(index);
     const double scale = pixelsPerMillimetre();
+    const auto mark = [&](const TextHit& hit, const QColor& colour) {
+        const QRectF area = hitArea(content, hit, measures_);
+        painter.fillRect(QRectF(area.topLeft() * scale, area.size() * scale).translated(origin),
+                         colour);
+    };
+    // Each mark measures its text: a page of a file may hold a hundred thousand hits of a
+    // letter, so no more than kMostMarkedHits are marked in a paint event, besides the
+    // current one.
     for (const TextHit& hit : findText(content, searchText_, sensitivity_)) {
         const bool current =
             currentHit_ && currentHit_->first == index && currentHit_->second == hit;
-        const QRectF area = hitArea(content, hit, measures_);
-        painter.fillRect(QRectF(area.topLeft() * scale, area.size() * scale).translated(origin),
-                         current ? kCurrentHit : kHit);
+        if (current) {
+            mark(hit, kCurrentHit);
+        } else if (marked < kMostMarkedHits) {
+            mark(hit, kHit);
+            ++marked;
+        }
     }
 }
 
@@ -282,6 +295,7 @@ void PageView::paintEvent(QPaintEvent* event) {
     // A tile drawn on draws at least a line, so that drawing ends however slow a line is.
     const QDeadlineTimer deadline(kDrawingStep);
     bool finished = true;
+    std::size_t marked = 0;
     const int top = verticalScrollBar()->value();
     const int left =
         std::max(kGap, (viewport()->width() - widestPage_) / 2) - horizontalScrollBar()->value();
@@ -299,7 +313,7 @@ void PageView::paintEvent(QPaintEvent* event) {
         finished =
             paintTiles(painter, index, shown.translated(-origin), origin, deadline) && finished;
         if (!searchText_.isEmpty()) {
-            paintHits(painter, index, origin);
+            paintHits(painter, index, origin, marked);
         }
     }
     drawing_ = !finished;

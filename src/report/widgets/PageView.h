@@ -78,7 +78,8 @@ private:
     void fitZoom();
     int pageAt(qint64 y) const;
     void setCurrent(int page);
-    void paintHits(QPainter& painter, int index, const QPoint& origin);
+    // marked: the hits marked so far in this paint event.
+    void paintHits(QPainter& painter, int index, const QPoint& origin, std::size_t& marked);
     std::shared_ptr<const PageContent> sharedPage(int index);
     // Draws the part of a page in rect (its pixels, from the paper's corner) that shows at
     // origin, drawing on its tiles until the deadline; false while any is unfinished.
