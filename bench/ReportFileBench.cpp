@@ -367,7 +367,8 @@ const char* zoomName(std::int64_t zoom) {
                                                    "page width",
                                                    "whole page",
                                                    "whole page, window 100 wide",
-                                                   "thumbnails"};
+                                                   "thumbnails",
+                                                   "whole page, \"W\" marked"};
     return names.at(static_cast<std::size_t>(zoom));
 }
 
