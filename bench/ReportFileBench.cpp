@@ -131,7 +131,17 @@ void BM_ReportFileHostile(benchmark::State& state) {
     state.counters["allocated_MB"] = static_cast<double>(allocated) / (1 << 20);
 }
 
-enum class CostlyPage { LongTexts, ManyTexts, FilledRects, ThickLines, SmallRects, OffThePage };
+enum class CostlyPage {
+    LongTexts,
+    ManyTexts,
+    FilledRects,
+    ThickLines,
+    SmallRects,
+    OffThePage,
+    AllBounds,
+};
+
+QByteArray boundedPages(quint32 pages);
 
 // One A4 landscape page of the most the reader lets a page cost: 128 KiB of text as eight
 // lines of 16 KiB or as 1,500 lines of 80 bytes; 20 page-sized fills; 170 lines 5 mm wide
@@ -199,9 +209,12 @@ QByteArray costlyPage(CostlyPage kind) {
     return bytes;
 }
 
+// range(0): the kind of page; the last, every bound at once (boundedPages), drawn whole is
+// what one page in view cost a paint event before the preview drew in steps.
 void BM_ReportCostlyPageDraw(benchmark::State& state) {
     const auto kind = static_cast<CostlyPage>(state.range(0));
-    const clavix::BuiltReport report = clavix::reportFromBytes(costlyPage(kind));
+    const clavix::BuiltReport report =
+        clavix::reportFromBytes(kind == CostlyPage::AllBounds ? boundedPages(1) : costlyPage(kind));
     constexpr double kScreenPixelsPerMillimetre = 96 / 25.4;
     const QSizeF size = report.pageSettings(0).pageSize() * kScreenPixelsPerMillimetre;
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -436,7 +449,7 @@ BENCHMARK(BM_PreviewLongestStep)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportCostlyPageDraw)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 6)
     ->ArgName("page")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
