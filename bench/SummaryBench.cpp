@@ -3,6 +3,9 @@
 // follow round when the pane is shown.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <string>
 
 #include "BenchData.h"
@@ -137,9 +140,74 @@ void BM_SummaryFollow1000(benchmark::State& state) {
                    clavix::measureName(measure));
 }
 
+double processMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// range(0): the filter; range(1): the measure. Every column down against every column across
+// and None: each pair counted five times after a first count that makes the record keys, the
+// pair's figure the fastest of the five (the least disturbed by the machine's other work).
+// worst_ms is the slowest pair's on the wall clock, named in the label; worst_cpu_ms the
+// slowest pair's processor time of every thread together, which other programs on a busy
+// machine do not stretch and which bounds the wall-clock time on a quiet one.
+void BM_SummaryWorstPair(benchmark::State& state) {
+    clavix::LogTables& tables = clavix::bench::loadedSession(1'000'000);
+    clavix::LogGridEngine engine(tables.vtblBTN);
+    const FilterGroup filter = benchFilter(state.range(0));
+    if (!filter.children.empty()) {
+        engine.setFilter(filter);
+    }
+    clavix::SummaryTracker tracker(engine, tables.vtblBTN);
+    const auto measure = static_cast<SummaryMeasure>(state.range(1));
+    tracker.setMeasure(measure);
+    tracker.setActive(true);
+    constexpr int kColumns = static_cast<int>(clavix::gridColumns.size());
+    double worst = 0.0;
+    double worstProcessor = 0.0;
+    std::string worstPair;
+    std::string worstProcessorPair;
+    for (auto _ : state) {
+        for (int down = 0; down < kColumns; ++down) {
+            tracker.setDownColumn(down);
+            for (int across = -1; across < kColumns; ++across) {
+                tracker.setAcrossColumn(across);
+                double fastest = 1e9;
+                double leastProcessor = 1e9;
+                for (int run = 0; run < 5; ++run) {
+                    QElapsedTimer clock;
+                    clock.start();
+                    const double start = processMilliseconds();
+                    tracker.setMeasure(measure);
+                    leastProcessor = std::min(leastProcessor, processMilliseconds() - start);
+                    fastest = std::min(fastest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                }
+                const std::string pair = captionOf(down) + " x " + captionOf(across);
+                if (fastest > worst) {
+                    worst = fastest;
+                    worstPair = pair;
+                }
+                if (leastProcessor > worstProcessor) {
+                    worstProcessor = leastProcessor;
+                    worstProcessorPair = pair;
+                }
+            }
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstProcessor;
+    state.SetLabel(std::string(filterName(state.range(0))) + ", " + clavix::measureName(measure) +
+                   ", worst " + worstPair + ", by processor " + worstProcessorPair);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SummaryCount)->Apply(countVariants);
+BENCHMARK(BM_SummaryWorstPair)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryFirstCount)
     ->Args({clavix::kEmpName, clavix::kButton})
     ->Args({clavix::kOrderNo, clavix::kTransNo})

@@ -1,6 +1,8 @@
 #include "SummaryCounts.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -9,6 +11,7 @@
 #include "DisplayText.h"
 #include "FilterCriteria.h"
 #include "GridColumns.h"
+#include "ParallelParts.h"
 #include "ValueComparison.h"
 
 namespace clavix {
@@ -27,6 +30,38 @@ SummaryKey acrossKeyFor(int column, const Value& value) {
     return {value, number && !value.isNull()
                        ? columnCaption(column) + QLatin1Char(' ') + summaryKeyText(value)
                        : summaryKeyText(value)};
+}
+
+// A row's total as a key that sorts the largest first: a double's bits, ordered as numbers
+// order, turned around.
+std::uint64_t descendingKey(double total) {
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    const auto bits = std::bit_cast<std::uint64_t>(total == 0 ? 0.0 : total);
+    const std::uint64_t ascending = (bits & kSign) != 0 ? ~bits : bits | kSign;
+    return ~ascending;
+}
+
+// The indexes of keys, the smallest key first and equal keys in index order: a radix sort a
+// byte at a time, passing over the bytes all keys share (a count's totals fill few bytes).
+std::vector<std::uint32_t> sortedByKey(const std::vector<std::uint64_t>& keys) {
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::vector<std::uint32_t> next(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const std::uint64_t key : keys) {
+            ++starts[((key >> shift) & 0xFF) + 1];
+        }
+        if (std::find(starts.begin(), starts.end(), keys.size()) != starts.end()) {
+            continue;
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const std::uint32_t index : order) {
+            next[starts[(keys[index] >> shift) & 0xFF]++] = index;
+        }
+        order.swap(next);
+    }
+    return order;
 }
 
 double median(std::vector<double> values) {
@@ -318,17 +353,18 @@ void SummaryCounter::count(const BoundColumns& columns, std::span<const std::uin
             ++cells[rowOf[downKeys[record]] * width + slotOf[acrossKeys[record]]].presses;
         }
     }
+    // The totals of presses are those counted first, summed by row and by slot.
     rowCounts_.assign(rows, {});
     slotCounts_.assign(slots_, {});
     grandCounts_ = {};
     for (std::size_t row = 0; row < rows; ++row) {
-        for (std::size_t slot = 0; slot < slots_; ++slot) {
-            const std::uint32_t presses = cellCounts_[row * slots_ + slot].presses;
-            rowCounts_[row].presses += presses;
-            slotCounts_[slot].presses += presses;
-            grandCounts_.presses += presses;
-        }
+        rowCounts_[row].presses = static_cast<std::uint32_t>(downTotals_[downKeyOfRow_[row]]);
     }
+    for (std::size_t key = 0; key < acrossTotals_.size(); ++key) {
+        slotCounts_[slotOfAcrossKey_[key]].presses +=
+            static_cast<std::uint32_t>(acrossTotals_[key]);
+    }
+    grandCounts_.presses = static_cast<std::uint32_t>(records.size());
     distinctField_ = nullptr;
     if (measure_ == SummaryMeasure::Orders) {
         countDistinct(records, keysOf(columns, kOrderNo), &SummaryCell::orders);
@@ -398,6 +434,48 @@ void SummaryCounter::countDistinct(std::span<const std::uint32_t> records,
     }
 }
 
+namespace {
+
+// Adds value to a sorted vector; whether it was there before.
+template <typename T>
+bool holdsElseAdds(std::vector<T>& sorted, T value) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), value);
+    if (at != sorted.end() && *at == value) {
+        return true;
+    }
+    sorted.insert(at, value);
+    return false;
+}
+
+}  // namespace
+
+SummaryCounter::DistinctPlaces& SummaryCounter::placesOf(std::uint32_t value,
+                                                         const RecordKeys& down,
+                                                         const RecordKeys* across) {
+    const auto [found, added] = distinctAppended_.try_emplace(value);
+    DistinctPlaces& places = found->second;
+    if (added && std::size_t{value} + 1 < distinctStarts_.size()) {
+        // The value's records counted last: an order has a handful of presses.
+        for (std::uint32_t at = distinctStarts_[value]; at < distinctStarts_[value + 1]; ++at) {
+            const std::uint32_t record = distinctByValue_[at];
+            const std::uint32_t row = rowOfDownKey_[down.keys()[record]];
+            const std::uint32_t slot =
+                across == nullptr ? 0 : slotOfAcrossKey_[across->keys()[record]];
+            places.cells.push_back(std::uint64_t{row} * slots_ + slot);
+            places.rows.push_back(row);
+            places.acrossSlots.push_back(slot);
+        }
+        for (auto* sorted : {&places.rows, &places.acrossSlots}) {
+            std::sort(sorted->begin(), sorted->end());
+            sorted->erase(std::unique(sorted->begin(), sorted->end()), sorted->end());
+        }
+        std::sort(places.cells.begin(), places.cells.end());
+        places.cells.erase(std::unique(places.cells.begin(), places.cells.end()),
+                           places.cells.end());
+    }
+    return places;
+}
+
 void SummaryCounter::addDistinct(const RecordKeys& distinctKeys, const RecordKeys& down,
                                  const RecordKeys* across, std::uint32_t record, std::uint32_t row,
                                  std::uint32_t slot) {
@@ -405,35 +483,13 @@ void SummaryCounter::addDistinct(const RecordKeys& distinctKeys, const RecordKey
     if (value == 0) {
         return;
     }
-    // The value's records counted before: those of the last count and those added since. An
-    // order has a handful of presses, so looking at each costs little.
-    bool inCell = false;
-    bool inRow = false;
-    bool inSlot = false;
-    bool seen = false;
-    const auto look = [&](std::uint32_t earlier) {
-        seen = true;
-        const std::uint32_t earlierRow = rowOfDownKey_[down.keys()[earlier]];
-        const std::uint32_t earlierSlot =
-            across == nullptr ? 0 : slotOfAcrossKey_[across->keys()[earlier]];
-        inRow = inRow || earlierRow == row;
-        inSlot = inSlot || earlierSlot == slot;
-        inCell = inCell || (earlierRow == row && earlierSlot == slot);
-    };
-    if (std::size_t{value} + 1 < distinctStarts_.size()) {
-        for (std::uint32_t at = distinctStarts_[value]; at < distinctStarts_[value + 1]; ++at) {
-            look(distinctByValue_[at]);
-        }
-    }
-    std::vector<std::uint32_t>& added = distinctAppended_[value];
-    for (const std::uint32_t earlier : added) {
-        look(earlier);
-    }
-    added.push_back(record);
+    DistinctPlaces& places = placesOf(value, down, across);
+    const bool seen = !places.rows.empty();
+    const std::uint64_t cell = std::uint64_t{row} * slots_ + slot;
     const auto field = distinctField_;
-    cellCounts_[std::size_t{row} * slots_ + slot].*field += inCell ? 0 : 1;
-    rowCounts_[row].*field += inRow ? 0 : 1;
-    slotCounts_[slot].*field += inSlot ? 0 : 1;
+    cellCounts_[cell].*field += holdsElseAdds(places.cells, cell) ? 0 : 1;
+    rowCounts_[row].*field += holdsElseAdds(places.rows, row) ? 0 : 1;
+    slotCounts_[slot].*field += holdsElseAdds(places.acrossSlots, slot) ? 0 : 1;
     grandCounts_.*field += seen ? 0 : 1;
 }
 
@@ -480,27 +536,65 @@ bool SummaryCounter::add(const BoundColumns& columns, std::size_t before,
         }
     }
     if (across != nullptr) {
-        // The named columns must be those, and in the order, that counting again would give.
+        // The named columns must be those that counting again would give, in its order: a
+        // value from "Other" among them takes counting again, a change of order only moves
+        // the columns.
         const auto ahead = [this](std::uint32_t a, std::uint32_t b) {
             return acrossTotals_[a] != acrossTotals_[b] ? acrossTotals_[a] > acrossTotals_[b]
                                                         : a < b;
         };
-        for (std::size_t i = 1; i < namedAcrossKeys_.size(); ++i) {
-            if (!ahead(namedAcrossKeys_[i - 1], namedAcrossKeys_[i])) {
-                return false;
-            }
-        }
-        const bool full = namedAcrossKeys_.size() == kSummaryNamedColumns;
+        std::vector<std::uint32_t> named = namedAcrossKeys_;
+        std::sort(named.begin(), named.end(), ahead);
+        const bool full = named.size() == kSummaryNamedColumns;
         const auto otherSlot = static_cast<std::uint32_t>(slots_ - 1);
         for (std::uint32_t key = 0; key < acrossTotals_.size(); ++key) {
             if (slotOfAcrossKey_[key] == otherSlot && acrossTotals_[key] > 0 &&
-                (!full || ahead(key, namedAcrossKeys_.back()))) {
+                (!full || ahead(key, named.back()))) {
                 return false;
             }
+        }
+        if (named != namedAcrossKeys_) {
+            reorderNamedColumns(named);
         }
     }
     makeTable();
     return true;
+}
+
+void SummaryCounter::reorderNamedColumns(const std::vector<std::uint32_t>& named) {
+    std::vector<std::uint32_t> slotOfOld(slots_, static_cast<std::uint32_t>(slots_ - 1));
+    for (std::size_t slot = 0; slot < named.size(); ++slot) {
+        const auto old = std::find(namedAcrossKeys_.begin(), namedAcrossKeys_.end(), named[slot]);
+        slotOfOld[static_cast<std::size_t>(old - namedAcrossKeys_.begin())] =
+            static_cast<std::uint32_t>(slot);
+    }
+    const std::size_t rows = rowCounts_.size();
+    std::vector<SummaryCell> cells(cellCounts_.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t slot = 0; slot < slots_; ++slot) {
+            cells[row * slots_ + slotOfOld[slot]] = cellCounts_[row * slots_ + slot];
+        }
+    }
+    cellCounts_ = std::move(cells);
+    std::vector<SummaryCell> slotCounts(slots_);
+    for (std::size_t slot = 0; slot < slots_; ++slot) {
+        slotCounts[slotOfOld[slot]] = slotCounts_[slot];
+    }
+    slotCounts_ = std::move(slotCounts);
+    for (std::uint32_t& slot : slotOfAcrossKey_) {
+        slot = slotOfOld[slot];
+    }
+    for (auto& [value, places] : distinctAppended_) {
+        for (std::uint64_t& cell : places.cells) {
+            cell = cell - cell % slots_ + slotOfOld[cell % slots_];
+        }
+        for (std::uint32_t& slot : places.acrossSlots) {
+            slot = slotOfOld[slot];
+        }
+        std::sort(places.cells.begin(), places.cells.end());
+        std::sort(places.acrossSlots.begin(), places.acrossSlots.end());
+    }
+    namedAcrossKeys_ = named;
 }
 
 void SummaryCounter::makeTable() {
@@ -509,10 +603,7 @@ void SummaryCounter::makeTable() {
         acrossColumn_ < 0 ? nullptr : &*keys_[static_cast<std::size_t>(acrossColumn_)];
     // Made in place, so that a table of a hundred thousand rows reuses its memory.
     SummaryTable& table = table_;
-    table.rows.clear();
     table.columns.clear();
-    table.cells.clear();
-    table.rowSessionOrders.clear();
     table.downColumn = downColumn_;
     table.acrossColumn = acrossColumn_;
     table.measure = measure_;
@@ -549,29 +640,40 @@ void SummaryCounter::makeTable() {
                 return static_cast<double>(counts.presses);
         }
     };
-    std::vector<double> totals(rows);
+    std::vector<std::uint64_t> keys(rows);
     for (std::size_t row = 0; row < rows; ++row) {
-        totals[row] = totalOf(row);
+        keys[row] = descendingKey(totalOf(row));
     }
-    std::vector<std::size_t> order(rows);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&totals](std::size_t a, std::size_t b) { return totals[a] > totals[b]; });
+    const std::vector<std::uint32_t> order = sortedByKey(keys);
 
-    table.cells.reserve((rows + 1) * width);
-    const auto addRow = [&](const SummaryCell* slotCells, const SummaryCell& total) {
+    // Filled in parts on both cores: a column such as Order No. gives a hundred thousand rows.
+    table.rows.resize(rows);
+    table.rowSessionOrders.resize(rows);
+    table.cells.resize((rows + 1) * width);
+    const auto fillRow = [&](std::size_t at, const SummaryCell* slotCells,
+                             const SummaryCell& total) {
+        SummaryCell* cells = table.cells.data() + at * width;
         for (const std::size_t slot : slotOfColumn) {
-            table.cells.push_back(slotCells[slot]);
+            *cells++ = slotCells[slot];
         }
-        table.cells.push_back(total);
+        *cells = total;
     };
-    for (const std::size_t row : order) {
-        const std::uint32_t key = downKeyOfRow_[row];
-        table.rows.push_back(down.valueOf(key));
-        table.rowSessionOrders.push_back(sessionOrders_.ofKey[key]);
-        addRow(&cellCounts_[row * slots_], rowCounts_[row]);
+    // Each row read in turn and written to its place, which keeps the reads in order; split
+    // by cells, as a row costs about what its cells do.
+    std::vector<std::uint32_t> placeOfRow(rows);
+    for (std::size_t at = 0; at < rows; ++at) {
+        placeOfRow[order[at]] = static_cast<std::uint32_t>(at);
     }
-    addRow(slotCounts_.data(), grandCounts_);
+    runInParts(rows * width, width, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin / width; row < end / width; ++row) {
+            const std::uint32_t at = placeOfRow[row];
+            const std::uint32_t key = downKeyOfRow_[row];
+            table.rows[at] = down.valueOf(key);
+            table.rowSessionOrders[at] = sessionOrders_.ofKey[key];
+            fillRow(at, &cellCounts_[row * slots_], rowCounts_[row]);
+        }
+    });
+    fillRow(rows, slotCounts_.data(), grandCounts_);
 }
 
 }  // namespace clavix

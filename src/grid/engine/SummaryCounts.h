@@ -154,6 +154,8 @@ private:
     void addDistinct(const RecordKeys& distinctKeys, const RecordKeys& down,
                      const RecordKeys* across, std::uint32_t record, std::uint32_t row,
                      std::uint32_t slot);
+    // Moves the named columns' counts to the order given, the same keys.
+    void reorderNamedColumns(const std::vector<std::uint32_t>& named);
     void makeTable();
 
     int downColumn_ = -1;
@@ -179,13 +181,20 @@ private:
     std::vector<SummaryCell> slotCounts_;
     SummaryCell grandCounts_;
     // The last distinct count's records by value (a counting sort: the records of value v at
-    // distinctByValue_[distinctStarts_[v]] up to distinctStarts_[v + 1]), and those added
-    // since by value, so that an append looks only at the records of its values.
+    // distinctByValue_[distinctStarts_[v]] up to distinctStarts_[v + 1]); and for each value
+    // appended since, the cells, rows and columns it counted in, gathered from its records
+    // when it is first appended, so that each append costs a look-up.
+    struct DistinctPlaces {
+        std::vector<std::uint64_t> cells;        // sorted
+        std::vector<std::uint32_t> rows;         // sorted
+        std::vector<std::uint32_t> acrossSlots;  // sorted
+    };
+    DistinctPlaces& placesOf(std::uint32_t value, const RecordKeys& down, const RecordKeys* across);
     std::uint32_t SummaryCell::*distinctField_ = nullptr;
     int distinctColumn_ = -1;
     std::vector<std::uint32_t> distinctStarts_;
     std::vector<std::uint32_t> distinctByValue_;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> distinctAppended_;
+    std::unordered_map<std::uint32_t, DistinctPlaces> distinctAppended_;
     SummaryTable table_;
 };
 

@@ -95,10 +95,20 @@ void SummaryTracker::onTableChanged() {
     if (appended) {
         counter_.extendKeys(columns_, kept);
         std::vector<std::uint32_t> added;
-        // The engine keeps the passing records in display order: the new ones are anywhere.
-        for (const std::uint32_t record : engine_.passingRecords()) {
-            if (record >= kept) {
-                added.push_back(record);
+        const std::vector<std::uint32_t>& passing = engine_.passingRecords();
+        if (engine_.grouping().empty()) {
+            // Ungrouped, the passing records stand in record order: the new ones last.
+            auto first = passing.end();
+            while (first != passing.begin() && *(first - 1) >= kept) {
+                --first;
+            }
+            added.assign(first, passing.end());
+        } else {
+            // Grouped, the new ones are anywhere.
+            for (const std::uint32_t record : passing) {
+                if (record >= kept) {
+                    added.push_back(record);
+                }
             }
         }
         emit tableAboutToChange();

@@ -1,6 +1,8 @@
 #include "ReportPainter.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <variant>
 
 #include "TextLayout.h"
@@ -30,20 +32,30 @@ QFont deviceFont(const TextFont& font, double pixelsPerMillimetre, int dotsPerIn
     return device;
 }
 
+// The share of an em that a line of unreadably small text is drawn as: a bar as high as a
+// lower-case letter, as long as its characters at an average width.
+constexpr double kBarHeight = 0.45;
+constexpr double kBarRise = 0.6;
+constexpr double kAverageCharacterWidth = 0.5;
+constexpr int kBarAlpha = 90;
+
 class ItemPainter {
 public:
-    ItemPainter(QPainter& painter, const PageSettings& settings, double scale)
+    ItemPainter(QPainter& painter, const PageSettings& settings, double scale, const QRectF& area)
         : painter_(painter),
           origin_(settings.margins.left(), settings.margins.top()),
           paper_(-origin_, settings.pageSize()),
           scale_(scale),
-          dotsPerInch_(painter.device()->logicalDpiY()) {}
+          dotsPerInch_(painter.device()->logicalDpiY()) {
+        const QRectF wanted(area.topLeft() / scale - origin_, area.size() / scale);
+        area_ = wanted.intersected(paper_);
+    }
 
-    // Objects that lie wholly off the paper are not drawn: what a page costs to draw is bounded
-    // by what it can show, not by what a file holds.
+    // Objects that lie wholly off the paper, or outside the area drawn, are not drawn: what a
+    // page costs to draw is bounded by what it can show, not by what a file holds.
     void operator()(const RectItem& rect) {
         const double reach = rect.frameWidth / 2;
-        if (!touches(rect.rect.normalized().adjusted(-reach, -reach, reach, reach), paper_)) {
+        if (!touches(rect.rect.normalized().adjusted(-reach, -reach, reach, reach), area_)) {
             return;
         }
         const bool framed = rect.frameColour.isValid() && rect.frameWidth > 0;
@@ -59,21 +71,27 @@ public:
         if (!touches(QRectF(line.line.p1(), line.line.p2())
                          .normalized()
                          .adjusted(-reach, -reach, reach, reach),
-                     paper_)) {
+                     area_)) {
             return;
         }
         painter_.setPen(QPen(line.colour, line.width * scale_, Qt::SolidLine, Qt::FlatCap));
         painter_.drawLine(toDevice(line.line.p1()), toDevice(line.line.p2()));
     }
 
-    void operator()(const TextItem& text) {
-        if (text.clipped && !touches(text.box, paper_)) {
-            return;
+    // Draws the text's lines from `first` on until the deadline has passed, at least one;
+    // returns the line it stopped before.
+    std::size_t paintText(const TextItem& text, std::size_t first, const QDeadlineTimer& deadline) {
+        if (text.clipped && !touches(text.box, area_)) {
+            return text.lines.size();
         }
-        if (!(text.font == font_)) {
+        const double emPixels = text.font.pointSize * kMillimetresPerInch / kPointsPerInch * scale_;
+        const bool readable = emPixels >= kSmallestReadablePixels;
+        if (readable && !(text.font == font_)) {
             font_ = text.font;
             painter_.setFont(deviceFont(text.font, scale_, dotsPerInch_));
         }
+        QColor bar = text.font.colour;
+        bar.setAlpha(bar.alpha() * kBarAlpha / 255);
         painter_.setPen(text.font.colour);
         if (text.clipped) {
             painter_.save();
@@ -81,15 +99,32 @@ public:
         }
         const double reach =
             kTextReach * text.font.pointSize * kMillimetresPerInch / kPointsPerInch;
-        for (const TextLine& line : text.lines) {
-            if (line.baseline.x() <= paper_.right() && line.baseline.y() >= paper_.top() - reach &&
-                line.baseline.y() <= paper_.bottom() + reach) {
-                painter_.drawText(toDevice(line.baseline), line.text);
+        std::size_t next = first;
+        while (next < text.lines.size()) {
+            const TextLine& line = text.lines[next++];
+            if (line.baseline.x() <= area_.right() && line.baseline.y() >= area_.top() - reach &&
+                line.baseline.y() <= area_.bottom() + reach) {
+                const QPointF start = toDevice(line.baseline);
+                if (readable) {
+                    painter_.drawText(start, line.text);
+                } else {
+                    const double length = emPixels * kAverageCharacterWidth *
+                                          static_cast<double>(line.text.trimmed().size());
+                    painter_.fillRect(
+                        QRectF(start.x(), start.y() - kBarRise * emPixels,
+                               std::min(length, (area_.right() + origin_.x()) * scale_ - start.x()),
+                               kBarHeight * emPixels),
+                        bar);
+                }
+                if (deadline.hasExpired()) {
+                    break;
+                }
             }
         }
         if (text.clipped) {
             painter_.restore();
         }
+        return next;
     }
 
 private:
@@ -101,6 +136,7 @@ private:
     QPainter& painter_;
     QPointF origin_;
     QRectF paper_;  // in the items' own coordinates
+    QRectF area_;   // the part of the paper drawn, likewise
     double scale_;
     int dotsPerInch_;
     TextFont font_{QString(), 0.0, false, QColor()};
@@ -108,14 +144,45 @@ private:
 
 }  // namespace
 
-void paintPage(QPainter& painter, const PageContent& page, double pixelsPerMillimetre) {
+bool isPageDrawn(const PageContent& page, PagePosition position) {
+    return position.item >= page.items.size();
+}
+
+PagePosition paintPageUntil(QPainter& painter, const PageContent& page, double pixelsPerMillimetre,
+                            const QRectF& area, PagePosition from, const QDeadlineTimer& deadline) {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    ItemPainter itemPainter(painter, page.settings, pixelsPerMillimetre);
-    for (const PageItem& item : page.items) {
-        std::visit(itemPainter, item);
+    ItemPainter itemPainter(painter, page.settings, pixelsPerMillimetre, area);
+    PagePosition at = from;
+    while (at.item < page.items.size()) {
+        const PageItem& item = page.items[at.item];
+        if (const auto* text = std::get_if<TextItem>(&item)) {
+            at.line = itemPainter.paintText(*text, at.line, deadline);
+            if (at.line < text->lines.size()) {
+                break;
+            }
+        } else {
+            std::visit(
+                [&itemPainter](const auto& shape) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(shape)>, TextItem>) {
+                        itemPainter(shape);
+                    }
+                },
+                item);
+        }
+        ++at.item;
+        at.line = 0;
+        if (deadline.hasExpired()) {
+            break;
+        }
     }
     painter.restore();
+    return at;
+}
+
+void paintPage(QPainter& painter, const PageContent& page, double pixelsPerMillimetre) {
+    const QRectF paper(QPointF(0, 0), page.settings.pageSize() * pixelsPerMillimetre);
+    paintPageUntil(painter, page, pixelsPerMillimetre, paper, {}, QDeadlineTimer::Forever);
 }
 
 SheetPainter::SheetPainter(QPagedPaintDevice& device, const BuiltReport& report, int first,

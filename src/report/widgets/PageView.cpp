@@ -7,8 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "ReportPainter.h"
-
 namespace clavix {
 
 namespace {
@@ -16,6 +14,11 @@ namespace {
 constexpr int kGap = 12;  // pixels around and between pages
 constexpr std::size_t kRecentPages = 8;
 constexpr double kMillimetresPerInch = 25.4;
+constexpr int kTileSize = 512;  // pixels either way
+// Far more than the report's pages hold.
+constexpr std::size_t kMostMarkedHits = 2'000;
+// What the tiles kept may take, in KiB: a view of several screens.
+constexpr int kTileMemory = 96 * 1024;
 const QColor kDesk(0x80, 0x80, 0x80);
 const QColor kHit(255, 230, 0, 110);
 const QColor kCurrentHit(255, 140, 0, 150);
@@ -26,11 +29,16 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAccessibleName(tr("Report pages"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    tiles_.setMaxCost(kTileMemory);
+    drawOn_.setSingleShot(true);
+    drawOn_.setInterval(0);
+    connect(&drawOn_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
 }
 
 void PageView::setReport(const BuiltReport* report) {
     report_ = report;
     recentPages_.clear();
+    tiles_.clear();
     currentHit_.reset();
     currentPage_ = 0;
     relayout();
@@ -147,17 +155,67 @@ void PageView::resizeEvent(QResizeEvent* event) {
 }
 
 const PageContent& PageView::page(int index) {
+    return *sharedPage(index);
+}
+
+std::shared_ptr<const PageContent> PageView::sharedPage(int index) {
     const auto found = std::find_if(recentPages_.begin(), recentPages_.end(),
                                     [index](const auto& entry) { return entry.first == index; });
     if (found != recentPages_.end()) {
         recentPages_.splice(recentPages_.begin(), recentPages_, found);
     } else {
-        recentPages_.emplace_front(index, report_->page(index));
+        recentPages_.emplace_front(index,
+                                   std::make_shared<const PageContent>(report_->page(index)));
         if (recentPages_.size() > kRecentPages) {
             recentPages_.pop_back();
         }
     }
     return recentPages_.front().second;
+}
+
+bool PageView::paintTiles(QPainter& painter, int index, const QRect& rect, const QPoint& origin,
+                          const QDeadlineTimer& deadline) {
+    const double scale = pixelsPerMillimetre();
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = pagePixels(index);
+    bool finished = true;
+    for (int y = rect.top() / kTileSize; y <= rect.bottom() / kTileSize; ++y) {
+        for (int x = rect.left() / kTileSize; x <= rect.right() / kTileSize; ++x) {
+            const QRect area = QRect(x * kTileSize, y * kTileSize, kTileSize, kTileSize)
+                                   .intersected(QRect(QPoint(), size));
+            if (area.isEmpty()) {
+                continue;
+            }
+            const quint64 key = (static_cast<quint64>(index) << 32) |
+                                (static_cast<quint64>(y) << 16) | static_cast<quint64>(x);
+            Tile* tile = tiles_.object(key);
+            if (tile == nullptr && deadline.hasExpired()) {
+                // Laying out a page takes time too: a page on paper, drawn at the next turn.
+                painter.fillRect(area.translated(origin), Qt::white);
+                finished = false;
+                continue;
+            }
+            if (tile == nullptr) {
+                auto made = std::make_unique<Tile>();
+                made->page = sharedPage(index);
+                made->image = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                made->image.setDevicePixelRatio(ratio);
+                made->image.fill(Qt::white);
+                const qsizetype cost = made->image.sizeInBytes() / 1024 + 1;
+                tile = made.get();
+                tiles_.insert(key, made.release(), cost);
+            }
+            if (!isPageDrawn(*tile->page, tile->drawn) && !deadline.hasExpired()) {
+                QPainter tilePainter(&tile->image);
+                tilePainter.translate(-area.topLeft());
+                tile->drawn =
+                    paintPageUntil(tilePainter, *tile->page, scale, area, tile->drawn, deadline);
+            }
+            finished = finished && isPageDrawn(*tile->page, tile->drawn);
+            painter.drawImage(area.topLeft() + origin, tile->image);
+        }
+    }
+    return finished;
 }
 
 void PageView::setEmptyText(const QString& text) {
@@ -192,15 +250,26 @@ void PageView::setCurrentHit(std::optional<std::pair<int, TextHit>> hit) {
     viewport()->update();
 }
 
-void PageView::paintHits(QPainter& painter, int index, const QPoint& origin) {
+void PageView::paintHits(QPainter& painter, int index, const QPoint& origin, std::size_t& marked) {
     const PageContent& content = page(index);
     const double scale = pixelsPerMillimetre();
+    const auto mark = [&](const TextHit& hit, const QColor& colour) {
+        const QRectF area = hitArea(content, hit, measures_);
+        painter.fillRect(QRectF(area.topLeft() * scale, area.size() * scale).translated(origin),
+                         colour);
+    };
+    // Each mark measures its text: a page of a file may hold a hundred thousand hits of a
+    // letter, so no more than kMostMarkedHits are marked in a paint event, besides the
+    // current one.
     for (const TextHit& hit : findText(content, searchText_, sensitivity_)) {
         const bool current =
             currentHit_ && currentHit_->first == index && currentHit_->second == hit;
-        const QRectF area = hitArea(content, hit, measures_);
-        painter.fillRect(QRectF(area.topLeft() * scale, area.size() * scale).translated(origin),
-                         current ? kCurrentHit : kHit);
+        if (current) {
+            mark(hit, kCurrentHit);
+        } else if (marked < kMostMarkedHits) {
+            mark(hit, kHit);
+            ++marked;
+        }
     }
 }
 
@@ -218,6 +287,15 @@ void PageView::paintEvent(QPaintEvent* event) {
         }
         return;
     }
+    const double scale = pixelsPerMillimetre() * devicePixelRatioF();
+    if (scale != tileScale_) {
+        tiles_.clear();
+        tileScale_ = scale;
+    }
+    // A tile drawn on draws at least a line, so that drawing ends however slow a line is.
+    const QDeadlineTimer deadline(kDrawingStep);
+    bool finished = true;
+    std::size_t marked = 0;
     const int top = verticalScrollBar()->value();
     const int left =
         std::max(kGap, (viewport()->width() - widestPage_) / 2) - horizontalScrollBar()->value();
@@ -227,19 +305,20 @@ void PageView::paintEvent(QPaintEvent* event) {
         const QPoint origin(left + (widestPage_ - size.width()) / 2,
                             static_cast<int>(pageTops_[static_cast<std::size_t>(index)] - top));
         const QRect paper(origin, size);
-        if (!paper.intersects(event->rect())) {
+        const QRect shown = paper.intersected(event->rect());
+        if (shown.isEmpty()) {
             continue;
         }
         painter.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
-        painter.fillRect(paper, Qt::white);
-        painter.save();
-        painter.setClipRect(paper);
-        painter.translate(origin);
-        paintPage(painter, page(index), pixelsPerMillimetre());
-        painter.restore();
+        finished =
+            paintTiles(painter, index, shown.translated(-origin), origin, deadline) && finished;
         if (!searchText_.isEmpty()) {
-            paintHits(painter, index, origin);
+            paintHits(painter, index, origin, marked);
         }
+    }
+    drawing_ = !finished;
+    if (drawing_) {
+        drawOn_.start();
     }
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QCache>
+#include <QImage>
 #include <QString>
+#include <QTimer>
 #include <list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "BuiltReport.h"
+#include "ReportPainter.h"
 #include "ReportSearch.h"
 #include "TextLayout.h"
 
@@ -15,11 +20,17 @@ namespace clavix {
 
 // The preview's pages, one below the other on a grey desk, each drawn when it comes into view.
 // Shows where a searched text stands, the current hit in a stronger colour.
+//
+// Pages are drawn into tiles, pictures of a part of a page at the zoom in force, kept while
+// they are recently shown. No paint event draws for much longer than kDrawingStep, whatever
+// the pages hold: a tile not finished by then shows what it has, and the view draws on at the
+// next turn of the event loop.
 class PageView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     enum class ZoomMode { Factor, PageWidth, WholePage };
+    static constexpr int kDrawingStep = 30;  // milliseconds
 
     explicit PageView(QWidget* parent = nullptr);
 
@@ -48,6 +59,9 @@ public:
     // A page's content, laid out once while it stays among the recently shown.
     const PageContent& page(int index);
 
+    // Whether tiles in view are still being drawn.
+    bool isDrawing() const { return drawing_; }
+
 signals:
     void currentPageChanged(int page);
     void zoomChanged();
@@ -64,7 +78,19 @@ private:
     void fitZoom();
     int pageAt(qint64 y) const;
     void setCurrent(int page);
-    void paintHits(QPainter& painter, int index, const QPoint& origin);
+    // marked: the hits marked so far in this paint event.
+    void paintHits(QPainter& painter, int index, const QPoint& origin, std::size_t& marked);
+    std::shared_ptr<const PageContent> sharedPage(int index);
+    // Draws the part of a page in rect (its pixels, from the paper's corner) that shows at
+    // origin, drawing on its tiles until the deadline; false while any is unfinished.
+    bool paintTiles(QPainter& painter, int index, const QRect& rect, const QPoint& origin,
+                    const QDeadlineTimer& deadline);
+
+    struct Tile {
+        std::shared_ptr<const PageContent> page;
+        QImage image;
+        PagePosition drawn;
+    };
 
     const BuiltReport* report_ = nullptr;
     ZoomMode zoomMode_ = ZoomMode::Factor;
@@ -73,7 +99,12 @@ private:
     int widestPage_ = 0;
     int currentPage_ = 0;
     bool scrollingToPage_ = false;
-    std::list<std::pair<int, PageContent>> recentPages_;  // most recent first
+    std::list<std::pair<int, std::shared_ptr<const PageContent>>>
+        recentPages_;              // most recent first
+    QCache<quint64, Tile> tiles_;  // costs in KiB
+    double tileScale_ = 0.0;       // the pixels to the millimetre the tiles were drawn at
+    QTimer drawOn_;
+    bool drawing_ = false;
     QString searchText_;
     Qt::CaseSensitivity sensitivity_ = Qt::CaseInsensitive;
     std::optional<std::pair<int, TextHit>> currentHit_;

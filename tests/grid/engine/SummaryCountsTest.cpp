@@ -6,6 +6,7 @@
 
 #include "EngineFixture.h"
 #include "LogGridEngine.h"
+#include "ParallelParts.h"
 #include "SummaryTracker.h"
 
 namespace clavix::testing {
@@ -87,12 +88,19 @@ TEST(SummaryCounts, countsEachMeasureByEmployeeAndButtonWithTotalsBothWays) {
          "Ruby|75.0|50.0|25.0|150.0\n"
          "Total|100.0|66.7|33.3|200.0"},
     };
-    Summary summary(shift());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(measureName(c.measure));
-        summary.tracker.setMeasure(c.measure);
-        EXPECT_EQ(summary.text(), c.expected);
+    // On one thread, and split into parts of a row or two as a large table is.
+    const ParallelLimits saved = parallelLimits();
+    for (const ParallelLimits limits : {ParallelLimits{1, 1}, ParallelLimits{3, 1}}) {
+        setParallelLimits(limits);
+        Summary summary(shift());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(measureName(c.measure)) + " in up to " +
+                         std::to_string(limits.threads) + " parts");
+            summary.tracker.setMeasure(c.measure);
+            EXPECT_EQ(summary.text(), c.expected);
+        }
     }
+    setParallelLimits(saved);
 }
 
 TEST(SummaryCounts, theRateCountsTheRowsOrdersInTheWholeSessionWhateverTheFilter) {
@@ -185,12 +193,25 @@ TEST(SummaryCounts, aClickFiltersToTheCellsRowAndColumnAsTicksInTheirListsWould)
 
 TEST(SummaryCounts, appendedPressesAddUpToAFreshCount) {
     const std::vector<Press> appended{
-        press("Bo", "Void", 6, 24),   press("Cy", "Latte", 7, 25),   press(nullptr, "Void", 7, 25),
-        press("Ruby", "Soup", 8, 26), press("Bo", "Soup", 8, 27),    press("Bo", "Soup", 9, 28),
-        press("Bo", "Soup", 9, 28),   press("Bo", "Void", 9, 29, 2),
+        press("Bo", "Void", 6, 24),
+        press("Cy", "Latte", 7, 25),
+        press(nullptr, "Void", 7, 25),
+        press("Ruby", "Soup", 8, 26),
+        press("Bo", "Soup", 8, 27),
+        press("Bo", "Soup", 9, 28),
+        press("Bo", "Soup", 9, 28),
+        press("Bo", "Void", 9, 29, 2),
+        // Tea overtakes Void and Latte: the named columns change places, on orders seen before.
+        press("Ruby", "Tea", 4, 15),
+        press("Bo", "Tea", 6, 22),
+        press("Bo", "Tea", 5, 21),
+        press("Cy", "Tea", 7, 25),
+        press("Ruby", "Tea", 1, 11),
+        press("Bo", "Latte", 6, 22),
     };
     for (const SummaryMeasure measure :
-         {SummaryMeasure::Presses, SummaryMeasure::Orders, SummaryMeasure::PerHundredOrders}) {
+         {SummaryMeasure::Presses, SummaryMeasure::Orders, SummaryMeasure::Transactions,
+          SummaryMeasure::PerHundredOrders}) {
         for (const int across : {-1, static_cast<int>(kButton)}) {
             SCOPED_TRACE(std::string(measureName(measure)) + " across " + std::to_string(across));
             std::vector<Press> presses = shift();
