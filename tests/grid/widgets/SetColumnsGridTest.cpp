@@ -29,6 +29,7 @@ std::vector<SetPress> twoStores() {
 std::vector<std::string> shownCaptions(const LogGrid& grid) {
     const QHeaderView& header = *grid.viewBTNLog()->horizontalHeader();
     std::vector<std::string> captions;
+    captions.reserve(static_cast<std::size_t>(header.count()));
     for (int visual = 0; visual < header.count(); ++visual) {
         captions.push_back(
             grid.model()
