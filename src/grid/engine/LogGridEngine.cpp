@@ -314,9 +314,10 @@ void LogGridEngine::markExpanded(const RecordGroup& group, bool expanded) {
 void LogGridEngine::requireShownColumn(int column) const {
     requireGridColumn(column);
     if (column >= columns_.count()) {
-        throw std::invalid_argument(columnCaption(column).toStdString() +
-                                    " is a column of a set of sessions; this grid shows one "
-                                    "session");
+        throw std::invalid_argument(
+            column == kLocation
+                ? "Location is a column of a set of sessions chosen from a head office's locations"
+                : "Session No. is a column of a set of sessions; this grid shows one session");
     }
 }
 
