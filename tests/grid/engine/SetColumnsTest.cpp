@@ -37,6 +37,7 @@ std::vector<SetPress> twoStores() {
 
 std::vector<std::string> column(const LogGridEngine& engine, int gridColumn) {
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(engine.visibleRowCount()));
     for (int row = 0; row < engine.visibleRowCount(); ++row) {
         texts.push_back(engine.isDataRow(row) ? engine.displayText(row, gridColumn).toStdString()
                                               : engine.groupRowText(row).toStdString());
