@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <string>
 
 #include "AllocatedBytes.h"
 #include "BenchData.h"
@@ -48,6 +49,37 @@ clavix::WorkingTable& distinctTransNoSession(std::size_t rows) {
         std::vector<Value> values(static_cast<std::size_t>(table->fieldCount()));
         for (std::size_t row = 0; row < rows; ++row) {
             values[tranId] = Value::number(static_cast<double>(row + 1));
+            table->AppendRecord(values);
+        }
+    }
+    return *table;
+}
+
+// The cached session as a head office's set would hold it: LOCATION and SESSION_NO join its
+// fields, the rows in runs of 50 locations of 30 sessions each. Made once per size.
+clavix::WorkingTable& setSession(std::size_t rows) {
+    static std::map<std::size_t, std::unique_ptr<clavix::WorkingTable>> sets;
+    auto& table = sets[rows];
+    if (!table) {
+        const clavix::WorkingTable& loaded = clavix::bench::loadedSession(rows).vtblBTN;
+        std::vector<clavix::FieldDef> fields;
+        for (int field = 0; field < loaded.fieldCount(); ++field) {
+            fields.push_back(loaded.column(field).def());
+        }
+        fields.push_back({"LOCATION", clavix::FieldKind::String, 40});
+        fields.push_back({"SESSION_NO", clavix::FieldKind::Float, 0});
+        table = std::make_unique<clavix::WorkingTable>("vtblBTN", std::move(fields));
+        table->Open();
+        std::vector<Value> values(static_cast<std::size_t>(table->fieldCount()));
+        const std::size_t perLocation = std::max<std::size_t>(rows / 50, 1);
+        const std::size_t perSession = std::max<std::size_t>(perLocation / 30, 1);
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (int field = 0; field < loaded.fieldCount(); ++field) {
+                values[static_cast<std::size_t>(field)] = loaded.column(field).value(row);
+            }
+            values[values.size() - 2] =
+                Value::text("Store " + std::to_string(1 + row / perLocation));
+            values.back() = Value::number(static_cast<double>(300 + (row / perSession) % 30));
             table->AppendRecord(values);
         }
     }
@@ -258,6 +290,87 @@ void BM_RebuildGroupedAllExpanded(benchmark::State& state) {
     rebuildGroupedBench(state, Expanded::All);
 }
 
+// A set's two columns on the set session: grouping, filter list, search step and a filter
+// change of ten conditions with one on the session number.
+class SetEngine {
+public:
+    explicit SetEngine(const benchmark::State& state)
+        : engine_(setSession(static_cast<std::size_t>(state.range(0)))) {
+        engine_.setClock([] { return clavix::Date::fromYmd(2026, 12, 11); }, 1);
+    }
+    LogGridEngine* operator->() { return &engine_; }
+
+private:
+    LogGridEngine engine_;
+};
+
+void setGroupBench(benchmark::State& state, int column) {
+    SetEngine engine(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->setGrouping({});
+        state.ResumeTiming();
+        engine->setGrouping({column});
+    }
+    state.counters["visible_rows"] = engine->visibleRowCount();
+}
+
+void BM_SetGroupLocationCollapsed(benchmark::State& state) {
+    setGroupBench(state, kLocation);
+}
+
+void BM_SetGroupSessionNoCollapsed(benchmark::State& state) {
+    setGroupBench(state, kSessionNo);
+}
+
+void setListBench(benchmark::State& state, int column) {
+    SetEngine engine(state);
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        entries = engine->columnFilterList(column).size();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+void BM_SetDistinctLocation(benchmark::State& state) {
+    setListBench(state, kLocation);
+}
+
+void BM_SetDistinctSessionNo(benchmark::State& state) {
+    setListBench(state, kSessionNo);
+}
+
+void setSearchBench(benchmark::State& state, int column) {
+    SetEngine engine(state);
+    for (auto _ : state) {
+        const auto found = engine->searchType(QStringLiteral("#"), 0, column);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_SetSearchStepLocation(benchmark::State& state) {
+    setSearchBench(state, kLocation);
+}
+
+void BM_SetSearchStepSessionNo(benchmark::State& state) {
+    setSearchBench(state, kSessionNo);
+}
+
+void BM_SetFilterTenConditions(benchmark::State& state) {
+    SetEngine engine(state);
+    FilterGroup tree = tenConditions();
+    tree.children.pop_back();
+    tree.children.emplace_back(FilterCondition::in(
+        kLocation, {Value::text("Store 3"), Value::text("Store 7"), Value::text("Store 40")}));
+    tree.children.emplace_back(
+        FilterCondition::between(kSessionNo, Value::number(305), Value::number(320)));
+    for (auto _ : state) {
+        engine->setFilter(tree);
+    }
+    state.counters["passing"] = static_cast<double>(engine->passingRecordCount());
+}
+
 void distinctBench(benchmark::State& state, int column) {
     Engine engine(state);
     std::size_t entries = 0;
@@ -441,6 +554,13 @@ BENCHMARK(BM_SearchStepDate)->Apply(sessionSizes);
 BENCHMARK(BM_SearchStepGroupedLanding)->Apply(sessionSizes);
 BENCHMARK(BM_ClipboardText100k)->Apply(sessionSizes);
 BENCHMARK(BM_NullMasks)->Apply(sessionSizes);
+BENCHMARK(BM_SetGroupLocationCollapsed)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetGroupSessionNoCollapsed)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetDistinctLocation)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetDistinctSessionNo)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetSearchStepLocation)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetSearchStepSessionNo)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFilterTenConditions)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreenOfCells)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

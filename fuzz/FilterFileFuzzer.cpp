@@ -72,7 +72,8 @@ clavix::FilterGroup buildGroup(Recipe& recipe, int depth) {
             group.children.emplace_back(buildGroup(recipe, depth + 1));
             continue;
         }
-        const auto column = static_cast<int>(recipe.pick(clavix::gridColumns.size()));
+        const auto column =
+            static_cast<int>(recipe.pick(static_cast<std::size_t>(clavix::kGridColumnLimit)));
         const clavix::ConditionOperator& op = everyOperator()[recipe.pick(everyOperator().size())];
         const QString typed = recipe.text();
         try {

@@ -169,6 +169,7 @@ void LogSession::followRound() {
 
 void LogSession::prepareReport(LogReport& report, ReportSubject subject) {
     WorkingTable& vtblPrint = tables().vtblPrint;
+    shapePrintTable(vtblPrint, engine_.columnCount());
     vtblPrint.Clear();
     vtblPrint.Open();
     appendVisibleDataRows(engine_, vtblPrint);

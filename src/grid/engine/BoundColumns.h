@@ -19,15 +19,24 @@ namespace clavix {
 // The table column that each grid column shows, found by its bound field's name. A grid
 // column whose field the table lacks (a closed table has none) has no column, and all its
 // values count as null. Valid until the table changes.
+//
+// The columns shown are the first count() of them: the eleven, then Session No. when the
+// table holds SESSION_NO, then Location when it holds LOCATION.
 class BoundColumns {
 public:
     BoundColumns() = default;
     explicit BoundColumns(const WorkingTable& table) : recordCount_(table.RecordCount()) {
-        for (std::size_t i = 0; i < gridColumns.size(); ++i) {
-            const int field = table.fieldIndex(gridColumns[i].fieldName);
-            columns_[i] = field < 0 ? nullptr : &table.column(field);
+        for (int i = 0; i < kGridColumnLimit; ++i) {
+            const int field = table.fieldIndex(gridColumn(i).fieldName);
+            columns_[static_cast<std::size_t>(i)] = field < 0 ? nullptr : &table.column(field);
         }
+        count_ = columns_[kLocation] != nullptr    ? kLocation + 1
+                 : columns_[kSessionNo] != nullptr ? kSessionNo + 1
+                                                   : kSessionColumnCount;
     }
+
+    // How many columns the grid shows: kSessionColumnCount for one session.
+    int count() const { return count_; }
 
     std::size_t recordCount() const { return recordCount_; }
     // Nothing for a grid column without a field, or for a number that is no grid column.
@@ -80,9 +89,10 @@ private:
     }
 
     std::size_t recordCount_ = 0;
-    std::array<const Column*, gridColumns.size()> columns_{};
-    mutable std::array<std::optional<RowMask>, gridColumns.size()> nulls_;
-    mutable std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, gridColumns.size()>
+    int count_ = kSessionColumnCount;
+    std::array<const Column*, kGridColumnLimit> columns_{};
+    mutable std::array<std::optional<RowMask>, kGridColumnLimit> nulls_;
+    mutable std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, kGridColumnLimit>
         wholeRanges_;
 };
 

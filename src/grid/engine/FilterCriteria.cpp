@@ -73,7 +73,7 @@ FilterCondition FilterCondition::in(int column, std::vector<Value> values, bool 
 
 FilterCondition FilterCondition::inPeriod(int column, DatePeriod period) {
     requireGridColumn(column);
-    if (gridColumns[static_cast<std::size_t>(column)].fieldName != "BTN_DATE") {
+    if (gridColumn(column).fieldName != "BTN_DATE") {
         throw std::invalid_argument("Relative dates apply to the Date column only");
     }
     return {column, FilterOperator::InDatePeriod, {}, period, {}};
@@ -113,17 +113,32 @@ QString operatorSymbol(FilterOperator op) {
 
 QString columnCaption(int column) {
     requireGridColumn(column);
-    const auto caption = gridColumns[static_cast<std::size_t>(column)].caption;
+    const auto caption = gridColumn(column).caption;
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 FieldKind columnKind(int column) {
     requireGridColumn(column);
-    return gridColumns[static_cast<std::size_t>(column)].kind;
+    return gridColumn(column).kind;
+}
+
+void requireShownColumns(const FilterGroup& root, int shownColumns) {
+    for (const FilterNode& child : root.children) {
+        if (child.isGroup()) {
+            requireShownColumns(child.group(), shownColumns);
+        } else if (child.condition().column >= shownColumns) {
+            throw std::invalid_argument(
+                child.condition().column == kLocation
+                    ? "The filter has a condition on Location, a column that only a set of "
+                      "sessions chosen from a head office's locations has"
+                    : "The filter has a condition on Session No., a column that only a set of "
+                      "sessions has; this grid shows one session");
+        }
+    }
 }
 
 void requireGridColumn(int column) {
-    if (column < 0 || column >= static_cast<int>(gridColumns.size())) {
+    if (column < 0 || column >= kGridColumnLimit) {
         throw std::invalid_argument("There is no grid column " + std::to_string(column));
     }
 }

@@ -97,15 +97,22 @@ struct FilterCriteria {
 // for InDatePeriod, which shows the words of its period.
 QString operatorSymbol(FilterOperator op);
 
-// The column's caption, e.g. "POS Mode"; throws std::invalid_argument for a column that is
-// not one of gridColumns.
+// The column's caption, e.g. "POS Mode"; throws std::invalid_argument for a number that is no
+// grid column (see GridColumns.h).
 QString columnCaption(int column);
 
-// Throws std::invalid_argument for a number that is no index into gridColumns.
+// Throws std::invalid_argument for a number that is no grid column.
 void requireGridColumn(int column);
 
 // The kind of the field a grid column shows (text, small integer, float or date); throws
-// std::invalid_argument for a column that is not one of gridColumns.
+// std::invalid_argument for a number that is no grid column.
 FieldKind columnKind(int column);
+
+// A grid shows its first shownColumns columns (the eleven of one session, a set's two more).
+// A filter with a condition on a column the grid does not show, a set's column on one
+// session's grid, is refused rather than trimmed: without the condition the rows passing would
+// not be the rows the filter describes. Throws std::invalid_argument naming the first such
+// column.
+void requireShownColumns(const FilterGroup& root, int shownColumns);
 
 }  // namespace clavix

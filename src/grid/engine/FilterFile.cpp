@@ -152,9 +152,9 @@ std::string utf8Of(const QString& text) {
 }
 
 int columnOfField(std::string_view field) {
-    for (std::size_t i = 0; i < gridColumns.size(); ++i) {
-        if (gridColumns[i].fieldName == field) {
-            return static_cast<int>(i);
+    for (int i = 0; i < kGridColumnLimit; ++i) {
+        if (gridColumn(i).fieldName == field) {
+            return i;
         }
     }
     throw LineError("there is no grid column with the field \"" + std::string(field) + "\"");
@@ -334,7 +334,7 @@ FilterCondition readCondition(const std::vector<Token>& tokens) {
     if (valueText) {
         condition.valueText = QString::fromUtf8(*valueText);
     }
-    validateCondition(condition);
+    validateCondition(condition, kGridColumnLimit);
     return condition;
 }
 
@@ -347,8 +347,7 @@ void writeGroup(const FilterGroup& group, int depth, std::ostringstream& out) {
             continue;
         }
         const FilterCondition& condition = child.condition();
-        out << indent << "  condition "
-            << gridColumns[static_cast<std::size_t>(condition.column)].fieldName << ' '
+        out << indent << "  condition " << gridColumn(condition.column).fieldName << ' '
             << wordOfOperator(condition.op);
         if (condition.op == FilterOperator::InDatePeriod) {
             out << ' ' << wordOfPeriod(condition.period) << '\n';
@@ -439,7 +438,7 @@ FilterGroup parse(std::string_view content) {
                               ": the file ends before its outermost group is closed");
     }
     try {
-        validateFilter(*root);
+        validateFilter(*root, kGridColumnLimit);
     } catch (const std::invalid_argument& error) {
         throw FilterFileError("Filter file: " + escapedControls(error.what()));
     }

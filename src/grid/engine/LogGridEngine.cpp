@@ -25,6 +25,23 @@ Date systemToday() {
     return Date::fromYmd(today.year(), today.month(), today.day());
 }
 
+// A set's columns leave with the set (one session loaded after it): their conditions go with
+// them, as nothing could show or change them any more. Groups left empty go too.
+bool dropConditionsBeyond(FilterGroup& group, int shownColumns) {
+    const auto before = group.children.size();
+    bool dropped = false;
+    for (FilterNode& child : group.children) {
+        if (child.isGroup()) {
+            dropped = dropConditionsBeyond(child.group(), shownColumns) || dropped;
+        }
+    }
+    std::erase_if(group.children, [shownColumns](const FilterNode& child) {
+        return child.isGroup() ? child.group().children.empty()
+                               : child.condition().column >= shownColumns;
+    });
+    return dropped || group.children.size() != before;
+}
+
 }  // namespace
 
 LogGridEngine::LogGridEngine(WorkingTable& vtblBTN, QObject* parent)
@@ -56,7 +73,8 @@ QString LogGridEngine::filterDescription() const {
 }
 
 void LogGridEngine::changeCriteria(FilterCriteria criteria, bool remember) {
-    validateFilter(criteria.root);
+    requireShownColumns(criteria.root, columns_.count());
+    validateFilter(criteria.root, columns_.count());
     if (remember) {
         recentFilters_.remember(criteria.root);
     }
@@ -71,8 +89,8 @@ void LogGridEngine::setFilter(FilterGroup root) {
 }
 
 void LogGridEngine::setColumnConditions(int column, FilterGroup conditions) {
-    requireGridColumn(column);
-    validateFilter(conditions);
+    requireShownColumn(column);
+    validateFilter(conditions, columns_.count());
     if (!conditions.children.empty() && !isColumnNode(FilterNode(conditions), column)) {
         throw std::invalid_argument("The conditions for " + columnCaption(column).toStdString() +
                                     " are on another column");
@@ -105,18 +123,19 @@ void LogGridEngine::applyRecentFilter(std::size_t index) {
 }
 
 void LogGridEngine::rememberFilter(const FilterGroup& root) {
-    validateFilter(root);
+    requireShownColumns(root, columns_.count());
+    validateFilter(root, columns_.count());
     recentFilters_.remember(root);
     emit recentFiltersChanged();
 }
 
 std::vector<FilterListEntry> LogGridEngine::columnFilterList(int column) const {
-    requireGridColumn(column);
+    requireShownColumn(column);
     return clavix::columnFilterList(columns_, column, criteria_);
 }
 
 void LogGridEngine::checkColumnValues(int column, const std::vector<Value>& values) {
-    requireGridColumn(column);
+    requireShownColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnValues(criteria, column, values);
     changeCriteria(std::move(criteria), false);
@@ -129,14 +148,14 @@ void LogGridEngine::checkColumnDatePeriods(int column, const std::vector<DatePer
 }
 
 void LogGridEngine::checkColumnNonBlanks(int column) {
-    requireGridColumn(column);
+    requireShownColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnNonBlanks(criteria, column);
     changeCriteria(std::move(criteria), false);
 }
 
 void LogGridEngine::checkColumnAll(int column) {
-    requireGridColumn(column);
+    requireShownColumn(column);
     FilterCriteria criteria = criteria_;
     clavix::checkColumnAll(criteria, column);
     changeCriteria(std::move(criteria), false);
@@ -155,7 +174,7 @@ void LogGridEngine::setClock(std::function<Date()> today, int firstDayOfWeek) {
 
 void LogGridEngine::setGrouping(std::vector<int> columns) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        requireGridColumn(columns[i]);
+        requireShownColumn(columns[i]);
         if (std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(i),
                       columns[i]) != columns.begin() + static_cast<std::ptrdiff_t>(i)) {
             throw std::invalid_argument("A column can be grouped only once");
@@ -202,7 +221,16 @@ void LogGridEngine::onTableChanged() {
     }
     ranks_.clear();
     search_->end();
+    const bool criteriaDropped = dropConditionsBeyond(criteria_.root, columns_.count());
+    const bool groupingDropped =
+        std::erase_if(grouping_, [this](int column) { return column >= columns_.count(); }) > 0;
     rebuild();
+    if (criteriaDropped) {
+        emit criteriaChanged();
+    }
+    if (groupingDropped) {
+        emit groupingChanged();
+    }
 }
 
 void LogGridEngine::followAppendedRecords(std::size_t kept, std::size_t recordsBefore) {
@@ -283,6 +311,16 @@ void LogGridEngine::markExpanded(const RecordGroup& group, bool expanded) {
     expandedGroups_->set(groupedColumns(), rows_.order()[group.begin], group.level, expanded);
 }
 
+void LogGridEngine::requireShownColumn(int column) const {
+    requireGridColumn(column);
+    if (column >= columns_.count()) {
+        throw std::invalid_argument(
+            column == kLocation
+                ? "Location is a column of a set of sessions chosen from a head office's locations"
+                : "Session No. is a column of a set of sessions; this grid shows one session");
+    }
+}
+
 std::size_t LogGridEngine::checkedRow(int row) const {
     if (row < 0 || row >= visibleRowCount()) {
         throw std::out_of_range("Row " + std::to_string(row) + " is not a visible row");
@@ -350,7 +388,7 @@ void LogGridEngine::setAllExpanded(bool expanded) {
 // The column's field and the record a visible data row shows in it; no column for a group row
 // or a field the table lacks.
 std::pair<const Column*, std::size_t> LogGridEngine::cellOf(int row, int column) const {
-    requireGridColumn(column);
+    requireShownColumn(column);
     const std::size_t checked = checkedRow(row);
     const Column* bound = columns_.column(column);
     if (!rows_.isDataRow(checked) || bound == nullptr) {
@@ -405,7 +443,7 @@ int LogGridEngine::landOn(std::size_t place) {
 }
 
 std::optional<int> LogGridEngine::searchType(const QString& typed, int focusedRow, int column) {
-    requireGridColumn(column);
+    requireShownColumn(column);
     const std::size_t from = focusedRow < 0 ? 0 : placeOfRow(focusedRow);
     const auto found = search_->type(typed, column, from, rows_.order(), columns_);
     return found ? std::optional<int>(landOn(*found)) : std::nullopt;
@@ -446,6 +484,9 @@ void LogGridEngine::endSearch() {
 
 CopiedRows LogGridEngine::copiedRows(const std::vector<int>& headerColumns,
                                      std::vector<RowRange> selection) const {
+    for (const int column : headerColumns) {
+        requireShownColumn(column);
+    }
     return {rows_, grouping_, headerColumns, std::move(selection)};
 }
 

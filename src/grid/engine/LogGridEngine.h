@@ -30,9 +30,13 @@ class IncrementalSearch;
 // its calls; the print command reads the visible rows from it.
 //
 // Contract:
-// - Columns are addressed by their index in gridColumns (GridColumns.h), whatever their place
-//   in the header row and also while grouped. Every call that takes a column throws
-//   std::invalid_argument, and changes nothing, for a number that is no grid column.
+// - Columns are addressed by their index (GridColumns.h), whatever their place in the header
+//   row and also while grouped. The grid shows the first columnCount() of them: the eleven of
+//   one session, and Session No. and Location when vtblBTN holds a set's SESSION_NO and
+//   LOCATION. Every call that takes a column, or a filter with conditions on one, throws
+//   std::invalid_argument, and changes nothing, for a number that is no column shown.
+// - When a change of vtblBTN takes a set's columns away, their conditions and their grouping
+//   go too (criteriaChanged, groupingChanged).
 // - Visible rows are indexed from 0 in display order; group rows included, rows in collapsed
 //   groups not. A row index outside 0..visibleRowCount()-1 throws std::out_of_range.
 // - Every change of the visible rows (filter, flag, grouping, expanding or collapsing a group,
@@ -59,6 +63,9 @@ class LogGridEngine : public QObject {
 public:
     explicit LogGridEngine(WorkingTable& vtblBTN, QObject* parent = nullptr);
     ~LogGridEngine() override;
+
+    // The columns shown: kSessionColumnCount for one session, up to kGridColumnLimit for a set.
+    int columnCount() const { return columns_.count(); }
 
     // ---- Filter -------------------------------------------------------------------------
     const FilterCriteria& criteria() const { return criteria_; }
@@ -176,6 +183,7 @@ private:
     const ColumnRanks& ranksOf(int column);
     std::vector<const Column*> groupedColumns() const;
     void markExpanded(const RecordGroup& group, bool expanded);
+    void requireShownColumn(int column) const;
     std::size_t checkedRow(int row) const;
     std::pair<const Column*, std::size_t> cellOf(int row, int column) const;
     std::size_t placeOfRow(int row) const;

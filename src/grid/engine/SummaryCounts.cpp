@@ -21,11 +21,11 @@ namespace {
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 bool isGridColumn(int column) {
-    return column >= 0 && column < static_cast<int>(gridColumns.size());
+    return column >= 0 && column < kGridColumnLimit;
 }
 
 SummaryKey acrossKeyFor(int column, const Value& value) {
-    const FieldKind kind = gridColumns[static_cast<std::size_t>(column)].kind;
+    const FieldKind kind = gridColumn(column).kind;
     const bool number = kind == FieldKind::SmallInt || kind == FieldKind::Float;
     return {value, number && !value.isNull()
                        ? columnCaption(column) + QLatin1Char(' ') + summaryKeyText(value)
@@ -230,7 +230,7 @@ void SummaryCounter::extendKeys(const BoundColumns& columns, std::size_t kept) {
 
 RecordKeys& SummaryCounter::keysOf(const BoundColumns& columns, int column) {
     if (keys_.empty()) {
-        keys_.resize(gridColumns.size());
+        keys_.resize(kGridColumnLimit);
         keyedRecords_ = columns.recordCount();
     }
     std::optional<RecordKeys>& keys = keys_[static_cast<std::size_t>(column)];

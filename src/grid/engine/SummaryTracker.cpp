@@ -54,6 +54,9 @@ void SummaryTracker::setActive(bool active) {
 }
 
 void SummaryTracker::setDownColumn(int column) {
+    if (column >= engine_.columnCount()) {
+        throw std::invalid_argument("The summary counts down by a column of the grid");
+    }
     counter_.setDownColumn(column);
     if (active_) {
         countAll();
@@ -61,6 +64,9 @@ void SummaryTracker::setDownColumn(int column) {
 }
 
 void SummaryTracker::setAcrossColumn(int column) {
+    if (column >= engine_.columnCount()) {
+        throw std::invalid_argument("The summary counts across by a column of the grid or none");
+    }
     counter_.setAcrossColumn(column);
     if (active_) {
         countAll();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "ConditionOperators.h"
 #include "ErrorBox.h"
@@ -59,9 +60,10 @@ QString filterFileFilter() {
 
 }  // namespace
 
-FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
+FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent, int columnCount)
     : QDialog(parent),
       root_(std::move(root)),
+      columnCount_(columnCount),
       tree_(new QTreeWidget(this)),
       groupKind_(new QComboBox(this)),
       column_(new QComboBox(this)),
@@ -85,8 +87,8 @@ FilterBuilderDialog::FilterBuilderDialog(FilterGroup root, QWidget* parent)
     column_->setObjectName(QStringLiteral("conditionColumn"));
     nameByRole(*column_);
     column_->setAccessibleName(tr("Column"));
-    for (std::size_t i = 0; i < gridColumns.size(); ++i) {
-        column_->addItem(columnCaption(static_cast<int>(i)));
+    for (int column = 0; column < columnCount_; ++column) {
+        column_->addItem(columnCaption(column));
     }
     operator_->setObjectName(QStringLiteral("conditionOperator"));
     nameByRole(*operator_);
@@ -354,7 +356,13 @@ void FilterBuilderDialog::removeSelected() {
 }
 
 void FilterBuilderDialog::openFile(const QString& path) {
-    root_ = loadFilterFile(std::filesystem::path(path.toStdU16String()));
+    FilterGroup opened = loadFilterFile(std::filesystem::path(path.toStdU16String()));
+    try {
+        requireShownColumns(opened, columnCount_);
+    } catch (const std::invalid_argument& error) {
+        throw FilterFileError(error.what());
+    }
+    root_ = std::move(opened);
     rebuildTree({});
     emit fileOpened(root_);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FilterCriteria.h"
+#include "GridColumns.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,11 +21,14 @@ namespace clavix {
 // Apply and OK hand the tree to the grid (applied); Cancel drops what was not applied. A value
 // the column cannot hold says what to enter and leaves the value box focused; OK then keeps
 // the dialog open. An opened file is announced (fileOpened) for the recent filters.
+// The columns offered are the grid's first columnCount (a set's two columns with a set); a file
+// with a condition on another is refused whole, as the grid could not apply it.
 class FilterBuilderDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FilterBuilderDialog(FilterGroup root, QWidget* parent = nullptr);
+    explicit FilterBuilderDialog(FilterGroup root, QWidget* parent = nullptr,
+                                 int columnCount = kSessionColumnCount);
 
     const FilterGroup& root() const { return root_; }
     QTreeWidget* tree() const { return tree_; }
@@ -72,6 +76,7 @@ private:
     void chooseSave();
 
     FilterGroup root_;
+    int columnCount_;
     QTreeWidget* tree_;
     QComboBox* groupKind_;
     QComboBox* column_;

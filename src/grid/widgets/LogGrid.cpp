@@ -26,7 +26,7 @@ namespace clavix {
 
 namespace {
 
-void markColumns(const FilterGroup& group, std::array<bool, gridColumns.size()>& marks) {
+void markColumns(const FilterGroup& group, std::array<bool, kGridColumnLimit>& marks) {
     for (const FilterNode& child : group.children) {
         if (child.isGroup()) {
             markColumns(child.group(), marks);
@@ -416,7 +416,7 @@ CustomFilterDialog* LogGrid::makeCustomFilter(int column) {
 }
 
 FilterBuilderDialog* LogGrid::makeFilterBuilder() {
-    auto* dialog = new FilterBuilderDialog(engine_->criteria().root, this);
+    auto* dialog = new FilterBuilderDialog(engine_->criteria().root, this, engine_->columnCount());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FilterBuilderDialog::applied, this,
             [this](const FilterGroup& root) { runHandler([&] { engine_->setFilter(root); }); });

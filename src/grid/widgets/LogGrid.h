@@ -116,7 +116,7 @@ private:
     LogGridView* view_;
     GroupByBox* groupBy_;
     FilterPanel* panel_;
-    std::array<bool, gridColumns.size()> filtered_{};
+    std::array<bool, kGridColumnLimit> filtered_{};
     int keptColumn_ = -1;
     ClipboardCopy* copy_ = nullptr;
     std::optional<std::size_t> keptRecord_;

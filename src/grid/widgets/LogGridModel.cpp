@@ -9,15 +9,15 @@ namespace clavix {
 namespace {
 
 // Numbers show right-aligned.
-bool isNumberColumn(std::size_t column) {
-    const FieldKind kind = gridColumns[column].kind;
+bool isNumberColumn(int column) {
+    const FieldKind kind = gridColumn(column).kind;
     return kind == FieldKind::SmallInt || kind == FieldKind::Float;
 }
 
 }  // namespace
 
 LogGridModel::LogGridModel(LogGridEngine& engine, QObject* parent)
-    : QAbstractTableModel(parent), engine_(engine) {
+    : QAbstractTableModel(parent), engine_(engine), columnCount_(engine.columnCount()) {
     connect(&engine_, &LogGridEngine::visibleRowsAboutToChange, this, [this] {
         finishChange();
         beginResetModel();
@@ -48,6 +48,8 @@ void LogGridModel::finishChange() {
     const Change change = std::exchange(pending_, Change::None);
     switch (change) {
         case Change::Reset:
+            // The only change that may bring or take a set's columns.
+            columnCount_ = engine_.columnCount();
             endResetModel();
             break;
         case Change::Insert:
@@ -73,7 +75,7 @@ int LogGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LogGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(gridColumns.size());
+    return parent.isValid() ? 0 : columnCount_;
 }
 
 QVariant LogGridModel::data(const QModelIndex& index, int role) const {
@@ -87,7 +89,7 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return groupRow ? QVariant() : QVariant(engine_.displayText(row, index.column()));
         case Qt::TextAlignmentRole:
-            if (isNumberColumn(static_cast<std::size_t>(index.column()))) {
+            if (isNumberColumn(index.column())) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             }
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -114,7 +116,7 @@ QVariant LogGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return {};
     }
-    const GridColumn& column = gridColumns[static_cast<std::size_t>(section)];
+    const GridColumn& column = gridColumn(section);
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromLatin1(column.caption.data(),

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "FilterHeader.h"
+#include "GridColumns.h"
 #include "GridTableAccessible.h"
 #include "LogGridModel.h"
 #include "RowIndicator.h"
@@ -74,6 +75,15 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent), header_(new Filt
     connect(header_, &QHeaderView::sectionMoved, this, [this] {
         removeGroupIndent();
         addGroupIndent(groupedColumns_);
+    });
+    // A set's columns come in at the end of the header row: they say whose rows these are,
+    // so they go first, Location before Session No.
+    connect(header_, &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
+        for (const int column : {int{kSessionNo}, int{kLocation}}) {
+            if (column >= before && column < now) {
+                header_->moveSection(header_->visualIndex(column), 0);
+            }
+        }
     });
 }
 

@@ -15,6 +15,7 @@
 #include "ErrorBox.h"
 #include "FilterCriteria.h"
 #include "GridColumns.h"
+#include "LogGridEngine.h"
 #include "SummaryModel.h"
 #include "SummaryTracker.h"
 
@@ -22,16 +23,21 @@ namespace clavix {
 
 namespace {
 
-QComboBox* columnList(const QString& name, bool withNone, QWidget* parent) {
+QComboBox* columnList(const QString& name, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    if (withNone) {
-        list->addItem(QObject::tr("None"), -1);
-    }
-    for (int column = 0; column < static_cast<int>(gridColumns.size()); ++column) {
-        list->addItem(columnCaption(column), column);
-    }
     return list;
+}
+
+void fillColumnList(QComboBox& list, bool withNone, int columnCount, int chosen) {
+    list.clear();
+    if (withNone) {
+        list.addItem(QObject::tr("None"), -1);
+    }
+    for (int column = 0; column < columnCount; ++column) {
+        list.addItem(columnCaption(column), column);
+    }
+    list.setCurrentIndex(list.findData(chosen));
 }
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -44,16 +50,16 @@ QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
 
 SummaryPane::SummaryPane(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* parent)
     : QWidget(parent),
+      engine_(engine),
       tracker_(new SummaryTracker(engine, vtblBTN, this)),
       model_(new SummaryModel(*tracker_, this)),
       view_(new QTableView(this)),
-      downList_(columnList(QStringLiteral("summaryDown"), false, this)),
-      acrossList_(columnList(QStringLiteral("summaryAcross"), true, this)),
+      downList_(columnList(QStringLiteral("summaryDown"), this)),
+      acrossList_(columnList(QStringLiteral("summaryAcross"), this)),
       measureList_(new QComboBox(this)),
       note_(new QLabel(this)) {
     setObjectName(QStringLiteral("summaryPane"));
-    downList_->setCurrentIndex(downList_->findData(tracker_->downColumn()));
-    acrossList_->setCurrentIndex(acrossList_->findData(tracker_->acrossColumn()));
+    fillColumnLists();
     measureList_->setObjectName(QStringLiteral("summaryMeasure"));
     measureList_->addItem(tr("Presses"), static_cast<int>(SummaryMeasure::Presses));
     measureList_->addItem(tr("Orders"), static_cast<int>(SummaryMeasure::Orders));
@@ -109,6 +115,11 @@ SummaryPane::SummaryPane(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* 
         });
     });
     connect(view_, &QTableView::clicked, this, &SummaryPane::filterAt);
+    connect(&engine_, &LogGridEngine::visibleRowsChanged, this, [this] {
+        if (downList_->count() != engine_.columnCount()) {
+            fillColumnLists();
+        }
+    });
     connect(tracker_, &SummaryTracker::tableChanged, this, [this] {
         showNote();
         QHeaderView& header = *view_->horizontalHeader();
@@ -121,6 +132,18 @@ SummaryPane::SummaryPane(LogGridEngine& engine, WorkingTable& vtblBTN, QWidget* 
 }
 
 SummaryPane::~SummaryPane() = default;
+
+void SummaryPane::fillColumnLists() {
+    const int count = engine_.columnCount();
+    if (tracker_->downColumn() >= count) {
+        tracker_->setDownColumn(kEmpName);
+    }
+    if (tracker_->acrossColumn() >= count) {
+        tracker_->setAcrossColumn(kButton);
+    }
+    fillColumnList(*downList_, false, count, tracker_->downColumn());
+    fillColumnList(*acrossList_, true, count, tracker_->acrossColumn());
+}
 
 void SummaryPane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

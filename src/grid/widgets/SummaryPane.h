@@ -46,7 +46,11 @@ protected:
 private:
     void filterAt(const QModelIndex& index);
     void showNote();
+    // The lists offer the columns the grid shows: a set's two join them and leave with the
+    // set, and a choice of one that left falls back to the first choice.
+    void fillColumnLists();
 
+    LogGridEngine& engine_;
     SummaryTracker* tracker_;
     SummaryModel* model_;
     QTableView* view_;

@@ -1,5 +1,7 @@
 #include "BtnLogTemplate.h"
 
+#include <span>
+
 namespace clavix {
 
 namespace {
@@ -128,7 +130,82 @@ Band pageFooterBand() {
                   Qt::AlignRight)}};
 }
 
+// Where an object of the header bar and the data band stands in a set's layout: x and width.
+struct SetPlace {
+    const char* name;
+    double x;
+    double width;
+};
+
+// With Location: 40 mm at the left for it and the session number, taken from the widest
+// texts (POS Prompt 60 to 36 mm, Employee Name 50 to 42, POS Mode 40 to 32).
+constexpr SetPlace kLocationSetPlaces[] = {
+    {"MemoLocation", 1.00, 21.00},
+    {"MemoSessionNo", 24.00, 17.00},
+    {"Memo2", 41.00, 19.00},
+    {"Memo3", 62.00, 15.00},
+    {"Memo4", 78.00, 36.00},
+    {"Memo5", 115.00, 40.00},
+    {"Memo6", 156.00, 19.00},
+    {"Memo8", 176.00, 52.00},
+    {"Memo9", 229.00, 7.00},
+    {"Memo10", 237.00, 32.00},
+    {"fdsBTNLogLocation", 0.00, 23.00},
+    {"fdsBTNLogSessionNo", 24.00, 15.00},
+    {"fdsBTNLogDate", 40.00, 19.00},
+    {"fdsBTNLogTime", 61.00, 15.00},
+    {"fdsBTNLogPOSPrompt", 77.00, 36.00},
+    {"fdsBTNLogButtonPressed", 114.00, 40.00},
+    {"fdsBTNLogOrderNo", 155.00, 19.00},
+    {"fdsBTNLogEmpNo", 175.00, 9.00},
+    {"fdsBTNLogEmpName", 185.00, 42.00},
+    {"fdsBTNLogStationNo", 228.00, 7.00},
+    {"fdsBTNLogPOSMode", 236.00, 32.00},
+};
+
+// Sessions of one store: 18 mm at the left for the session number, from POS Prompt.
+constexpr SetPlace kSessionSetPlaces[] = {
+    {"MemoSessionNo", 1.00, 17.00},
+    {"Memo2", 19.00, 19.00},
+    {"Memo3", 40.00, 15.00},
+    {"Memo4", 56.00, 42.00},
+    {"fdsBTNLogSessionNo", 0.00, 17.00},
+    {"fdsBTNLogDate", 18.00, 19.00},
+    {"fdsBTNLogTime", 39.00, 15.00},
+    {"fdsBTNLogPOSPrompt", 55.00, 42.00},
+};
+
 }  // namespace
+
+ReportTemplate withSetColumns(ReportTemplate report, bool withLocation) {
+    for (Band& band : report.bands) {
+        constexpr double headerTop = 5.79;
+        constexpr double rowTop = 0.53;
+        if (band.kind == BandKind::PageHeader) {
+            if (withLocation) {
+                band.objects.push_back(
+                    headerCaption("MemoLocation", {0.0, headerTop, 0.0, 5.00}, "Location"));
+            }
+            band.objects.push_back(
+                headerCaption("MemoSessionNo", {0.0, headerTop, 0.0, 5.00}, "Session"));
+        } else if (band.kind == BandKind::MasterData) {
+            if (withLocation) {
+                band.objects.push_back(
+                    field("fdsBTNLogLocation", {0.0, rowTop, 0.0, 5.00}, "Location"));
+            }
+            band.objects.push_back(
+                field("fdsBTNLogSessionNo", {0.0, rowTop, 0.0, 5.00}, "Session No"));
+        }
+    }
+    const auto places = withLocation ? std::span<const SetPlace>(kLocationSetPlaces)
+                                     : std::span<const SetPlace>(kSessionSetPlaces);
+    for (const SetPlace& place : places) {
+        ReportObject* object = report.FindObject(QString::fromLatin1(place.name));
+        object->geometry.setLeft(place.x);
+        object->geometry.setWidth(place.width);
+    }
+    return report;
+}
 
 ReportTemplate repBTNLogTemplate() {
     ReportTemplate report;
@@ -139,7 +216,7 @@ ReportTemplate repBTNLogTemplate() {
          {"BTN_DATE=Date", "BTN_TIME=Time", "BTN_EMP=Emp No", "BTN_STN=Station No",
           "BTN_BILLNO=Order No", "BTN_TYPE=Trans Type", "BTN_AREA=Area", "BTN_TRANID=Trans No",
           "BTN_PROMPT=POS Prompt", "BTN_NAME=Button Pressed", "EMP_NAME=Emp Name",
-          "TRANS_TYPE=POS Mode"}) {
+          "TRANS_TYPE=POS Mode", "LOCATION=Location", "SESSION_NO=Session No"}) {
         report.fieldAliases.push_back(QString::fromLatin1(alias));
     }
     return report;

@@ -10,4 +10,10 @@ namespace clavix {
 // count.
 ReportTemplate repBTNLogTemplate();
 
+// The template for the rows of a set of sessions: each row also prints its session number at
+// the left, and its location before that when the set spans locations, so that a row read
+// anywhere says whose it is, whatever the order of the rows (a grouping by employee mixes
+// sessions on every page). The other columns keep their order, the widest ones narrowed.
+ReportTemplate withSetColumns(ReportTemplate report, bool withLocation);
+
 }  // namespace clavix

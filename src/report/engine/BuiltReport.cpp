@@ -33,6 +33,10 @@ private:
 
 }  // namespace
 
+ReportSubject subjectOfSet(const std::string& setDescription) {
+    return {QString::fromStdString(setDescription), {}};
+}
+
 QString subjectLine(const ReportSubject& subject) {
     QStringList parts;
     if (!subject.location.isEmpty()) {

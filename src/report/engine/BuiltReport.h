@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PageContent.h"
@@ -28,6 +29,11 @@ struct ReportSubject {
 
 // The line that says what a report is of: "Harbour Street, Session No. 12".
 QString subjectLine(const ReportSubject& subject);
+
+// A set of sessions' subject: the set's one-line description (its locations, sessions, first
+// and last date) is the whole line, held as the location with no session number, so that a
+// report file keeps it as it keeps any other.
+ReportSubject subjectOfSet(const std::string& setDescription);
 
 // The pages of a report. Built pages are laid out from the rows they print as they are drawn;
 // pages read from a report file hold every primitive. Copies share the pages.

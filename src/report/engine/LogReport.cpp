@@ -14,7 +14,12 @@ void LogReport::clear() {
 }
 
 void LogReport::prepare(const QDateTime& started) {
-    pages_ = buildReport(template_, rows_, started);
+    // The print table of a set holds SESSION_NO (and LOCATION across locations).
+    pages_ = rows_->fieldOf(QStringLiteral("Session No")) < 0
+                 ? buildReport(template_, rows_, started)
+                 : buildReport(
+                       withSetColumns(template_, rows_->fieldOf(QStringLiteral("Location")) >= 0),
+                       rows_, started);
     pages_.setSubject(subject_);
 }
 

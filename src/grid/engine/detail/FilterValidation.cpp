@@ -22,6 +22,7 @@ ColumnKind kindOfColumn(int column) {
         case kStation:
         case kArea:
         case kTransNo:
+        case kSessionNo:
             return ColumnKind::Number;
         default:
             return ColumnKind::Text;
@@ -114,7 +115,7 @@ void requireValueKinds(const FilterCondition& condition) {
     }
 }
 
-void validateGroup(const FilterGroup& group, int depth) {
+void validateGroup(const FilterGroup& group, int depth, int columns) {
     if (depth > kMaxFilterDepth) {
         throw std::invalid_argument("The filter nests its groups more than " +
                                     std::to_string(kMaxFilterDepth) + " deep");
@@ -124,18 +125,19 @@ void validateGroup(const FilterGroup& group, int depth) {
     }
     for (const FilterNode& child : group.children) {
         if (child.isGroup()) {
-            validateGroup(child.group(), depth + 1);
+            validateGroup(child.group(), depth + 1, columns);
         } else {
-            validateCondition(child.condition());
+            validateCondition(child.condition(), columns);
         }
     }
 }
 
 }  // namespace
 
-void validateCondition(const FilterCondition& condition) {
-    // Names no grid column: columnCaption throws the message for it.
-    columnCaption(condition.column);
+void validateCondition(const FilterCondition& condition, int columns) {
+    if (condition.column < 0 || condition.column >= columns) {
+        throw std::invalid_argument("There is no grid column " + std::to_string(condition.column));
+    }
     if (!isKnownOperator(condition.op)) {
         reject(condition, "has an unknown operator");
     }
@@ -151,8 +153,8 @@ void validateCondition(const FilterCondition& condition) {
     }
 }
 
-void validateFilter(const FilterGroup& root) {
-    validateGroup(root, 1);
+void validateFilter(const FilterGroup& root, int columns) {
+    validateGroup(root, 1, columns);
 }
 
 }  // namespace clavix
