@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -37,6 +38,9 @@ constexpr int kPanelHeight = 32;
 constexpr int kStatusBarHeight = 19;
 constexpr int kPaneWidth = 100;
 constexpr int kLabelHeight = 13;
+// Where the session's date and the set button start when the location controls are hidden:
+// past the folder button that follows "Print".
+constexpr int kSetControlsLeftInStore = 282;
 
 QFont declaredFont() {
     QFont font(QStringLiteral("Tahoma"));
@@ -105,7 +109,9 @@ TfrmMain::TfrmMain(QWidget* parent)
     setTabOrder(gridBTNLog_, comboLogFiles_);
     setTabOrder(comboLogFiles_, RzBitBtn1_);
     setTabOrder(RzBitBtn1_, comboLocations_);
-    setTabOrder(comboLocations_, chkFollow_);
+    setTabOrder(comboLocations_, btnSessionSet_);
+    setTabOrder(btnSessionSet_, btnSkipped_);
+    setTabOrder(btnSkipped_, chkFollow_);
     setTabOrder(chkFollow_, chkActivity_);
     setTabOrder(chkActivity_, chkSummary_);
     session_->setParent(this);
@@ -145,21 +151,30 @@ void TfrmMain::createPanel(QWidget* client) {
     comboLocations_->setGeometry(342, 6, 179, 21);
     lblLocation_->setBuddy(comboLocations_);
 
-    chkFollow_ = new QCheckBox(tr("&Follow new rows"), RzPanel1_);
-    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
-    chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
-    chkFollow_->setGeometry(536, 7, 120, 19);
+    lblSessionDate_ = new QLabel(RzPanel1_);
+    lblSessionDate_->setObjectName(QStringLiteral("lblSessionDate"));
+    lblSessionDate_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    chkActivity_ = new QCheckBox(tr("&Activity"), RzPanel1_);
-    chkActivity_->setObjectName(QStringLiteral("chkActivity"));
-    chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
-    chkActivity_->setGeometry(660, 7, 72, 19);
+    btnSessionSet_ = new QToolButton(RzPanel1_);
+    btnSessionSet_->setObjectName(QStringLiteral("btnSessionSet"));
+    btnSessionSet_->setText(tr("Sessio&ns..."));
+    btnSessionSet_->setAccessibleName(tr("Choose sessions and locations"));
+    btnSessionSet_->setToolTip(tr("Show several sessions, or several locations, in one grid"));
+    btnSessionSet_->setFocusPolicy(Qt::StrongFocus);
+    placeSetControls();
+}
 
-    chkSummary_ = new QCheckBox(tr("S&ummary"), RzPanel1_);
-    chkSummary_->setObjectName(QStringLiteral("chkSummary"));
-    chkSummary_->setToolTip(
-        tr("Count the filtered rows by two columns below the grid (Ctrl+Shift+S)"));
-    chkSummary_->setGeometry(736, 7, 80, 19);
+void TfrmMain::placeSetControls() {
+    // After the location selector in a head office, else where the location label would be.
+    const int left = comboLocations_->isHidden() ? kSetControlsLeftInStore
+                                                 : comboLocations_->geometry().right() + 7;
+    const QFontMetrics metrics = lblSessionDate_->fontMetrics();
+    const int dateWidth = std::max(metrics.horizontalAdvance(lblSessionDate_->text()),
+                                   metrics.horizontalAdvance(QStringLiteral("Wed 28 Sep 2026"))) +
+                          4;
+    lblSessionDate_->setGeometry(left, 6, dateWidth, 21);
+    const int buttonWidth = btnSessionSet_->sizeHint().width();
+    btnSessionSet_->setGeometry(left + dateWidth + 2, 4, buttonWidth, 23);
 }
 
 void TfrmMain::createStatusBar() {
@@ -173,7 +188,37 @@ void TfrmMain::createStatusBar() {
     statusBar->addPane(spSession_);
     statusBar->addPane(spRecCount_);
     statusBar->addPane(spRecCountGrid_);
+
+    // Past the panes, right-aligned: at the declared width the selectors' strip has no room
+    // left for them.
+    btnSkipped_ = new QToolButton(statusBar);
+    btnSkipped_->setObjectName(QStringLiteral("btnSkipped"));
+    btnSkipped_->setAutoRaise(true);
+    btnSkipped_->setFocusPolicy(Qt::StrongFocus);
+    btnSkipped_->setToolTip(tr("List the files that could not be read"));
+    statusBar->addTrailing(btnSkipped_);
+    btnSkipped_->hide();
+
+    chkFollow_ = new QCheckBox(tr("&Follow new rows"), statusBar);
+    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
+    statusBar->addTrailing(chkFollow_);
+
+    chkActivity_ = new QCheckBox(tr("&Activity"), statusBar);
+    chkActivity_->setObjectName(QStringLiteral("chkActivity"));
+    chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
+    statusBar->addTrailing(chkActivity_);
+
+    chkSummary_ = new QCheckBox(tr("S&ummary"), statusBar);
+    chkSummary_->setObjectName(QStringLiteral("chkSummary"));
+    chkSummary_->setToolTip(
+        tr("Count the filtered rows by two columns below the grid (Ctrl+Shift+S)"));
+    statusBar->addTrailing(chkSummary_);
     setStatusBar(RzStatusBar1_);
+}
+
+QStatusBar* TfrmMain::RzStatusBar1() const {
+    return RzStatusBar1_;
 }
 
 void TfrmMain::wireEvents() {
@@ -324,6 +369,7 @@ void TfrmMain::wireSession() {
 void TfrmMain::FormShow() {
     lblLocation_->hide();
     comboLocations_->hide();
+    placeSetControls();
     session_->selection().start(startSession_);
 }
 
@@ -331,12 +377,14 @@ void TfrmMain::startOver(const std::optional<std::string>& sessionFile) {
     lblLocation_->hide();
     comboLocations_->hide();
     comboLocations_->clearEntries();
+    placeSetControls();
     session_->selection().startOver(sessionFile);
 }
 
 void TfrmMain::showLocations() {
     lblLocation_->show();
     comboLocations_->show();
+    placeSetControls();
     comboLocations_->clearEntries();
     for (const Location& location : session_->selection().locations()) {
         comboLocations_->addEntry(textFromStored(location.name), textFromStored(location.folder));

@@ -14,10 +14,12 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
+class QToolButton;
 
 namespace clavix {
 
 class ActivityPane;
+class PaneStatusBar;
 class SummaryPane;
 class PickList;
 class TfrmLoading;
@@ -71,7 +73,15 @@ public:
     QLabel* RzLabel1() const { return RzLabel1_; }   // the label "Session No:"
     PickList* comboLogFiles() const { return comboLogFiles_; }
     QPushButton* RzBitBtn1() const { return RzBitBtn1_; }  // the "Print" button
-    QCheckBox* chkFollow() const { return chkFollow_; }    // "Follow new rows", off at start
+    // The chosen session's trading date, beside the selectors.
+    QLabel* lblSessionDate() const { return lblSessionDate_; }
+    // "Sessions...": chooses a set of sessions and locations to show in one grid.
+    QToolButton* btnSessionSet() const { return btnSessionSet_; }
+    // In the status bar, past its panes: how many files of a set could not be read, shown
+    // only then; it lists them.
+    QToolButton* btnSkipped() const { return btnSkipped_; }
+    // The three boxes stand in the status bar, past its panes.
+    QCheckBox* chkFollow() const { return chkFollow_; }  // "Follow new rows", off at start
     // "Activity" (Ctrl+Shift+A), off at start: shows the activity pane below the grid, in a
     // splitter; both are made when the pane is first shown (nothing before) and stay.
     QCheckBox* chkActivity() const { return chkActivity_; }
@@ -83,7 +93,8 @@ public:
     QSplitter* splitter() const { return splitter_; }
     QLabel* lblLocation() const { return lblLocation_; }
     PickList* comboLocations() const { return comboLocations_; }
-    QStatusBar* RzStatusBar1() const { return RzStatusBar1_; }  // the three panes
+    QStatusBar* RzStatusBar1() const;  // the three panes
+    PaneStatusBar* paneStatusBar() const { return RzStatusBar1_; }
     QLabel* spSession() const { return spSession_; }
     QLabel* spRecCount() const { return spRecCount_; }
     QLabel* spRecCountGrid() const { return spRecCountGrid_; }
@@ -94,6 +105,7 @@ protected:
 private:
     void createPanel(QWidget* client);
     void createStatusBar();
+    void placeSetControls();
     void wireEvents();
     void wireSession();
     void centreInWorkArea();
@@ -126,6 +138,9 @@ private:
     QLabel* RzLabel1_ = nullptr;
     PickList* comboLogFiles_ = nullptr;
     QPushButton* RzBitBtn1_ = nullptr;
+    QLabel* lblSessionDate_ = nullptr;
+    QToolButton* btnSessionSet_ = nullptr;
+    QToolButton* btnSkipped_ = nullptr;
     QCheckBox* chkFollow_ = nullptr;
     QCheckBox* chkActivity_ = nullptr;
     ActivityPane* activityPane_ = nullptr;
@@ -134,7 +149,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     PickList* comboLocations_ = nullptr;
-    QStatusBar* RzStatusBar1_ = nullptr;
+    PaneStatusBar* RzStatusBar1_ = nullptr;
     QLabel* spSession_ = nullptr;
     QLabel* spRecCount_ = nullptr;
     QLabel* spRecCountGrid_ = nullptr;
