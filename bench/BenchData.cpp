@@ -1,5 +1,6 @@
 #include "BenchData.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,41 @@ std::filesystem::path sessionFolder(std::size_t rows) {
         tools::writeSession(partial, tools::SessionPlan{rows});
         std::filesystem::rename(partial, session);
     }
+    return folder;
+}
+
+std::filesystem::path headOfficeFolder(int stores, int sessions, std::size_t rows) {
+    const auto folder = std::filesystem::temp_directory_path() / "clavix-bench" /
+                        ("o" + std::to_string(stores) + "x" + std::to_string(sessions) + "x" +
+                         std::to_string(rows));
+    const auto list = folder / "ESTBCNFG.DBF";
+    if (std::filesystem::exists(list)) {
+        return folder;
+    }
+    tools::DbfWriter locations(tools::locationFieldSpecs());
+    for (int store = 1; store <= stores; ++store) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Store %02d", store);
+        const auto storeFolder = folder / ("S" + std::to_string(store));
+        std::filesystem::create_directories(storeFolder);
+        tools::makeEmployees(40).writeTo(storeFolder / "EMPLOYEE.DBF");
+        for (int session = 1; session <= sessions; ++session) {
+            char file[16];
+            std::snprintf(file, sizeof file, "BTN%05d.DBF", session);
+            // Consecutive trading days from the first of November.
+            const int day = session - 1;
+            tools::SessionPlan plan{rows};
+            plan.seed = static_cast<std::uint64_t>(store * 100000 + session);
+            plan.month = 11 + day / 30 % 2;
+            plan.day = 1 + day % 30;
+            plan.year = 2026 + day / 60;
+            tools::writeSession(storeFolder / file, plan);
+        }
+        locations.addRecord({name, storeFolder.string() + "/"});
+    }
+    const auto partial = folder / "ESTBCNFG.TMP";
+    locations.writeTo(partial);
+    std::filesystem::rename(partial, list);
     return folder;
 }
 

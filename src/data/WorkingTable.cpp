@@ -177,6 +177,44 @@ void WorkingTable::AppendRecord(const std::vector<Value>& values) {
     });
 }
 
+void WorkingTable::appendTable(const WorkingTable& part, const std::vector<Value>& more) {
+    if (!active_ || !part.active_) {
+        throw DbError("Cannot perform this operation on a closed dataset");
+    }
+    if (part.columns_.size() + more.size() != columns_.size()) {
+        throw DbError(name_ + ": the appended rows have other fields");
+    }
+    change([this, &part, &more] {
+        const std::size_t first = part.columns_.size();
+        try {
+            for (std::size_t i = 0; i < first; ++i) {
+                columns_[i].appendRows(part.columns_[i]);
+            }
+            for (std::size_t i = 0; i < more.size(); ++i) {
+                for (std::size_t row = 0; row < part.rowCount_; ++row) {
+                    columns_[first + i].append(more[i]);
+                }
+            }
+        } catch (...) {
+            // No row half appended: every column ends where the table did.
+            for (Column& column : columns_) {
+                column.truncate(rowCount_);
+            }
+            throw;
+        }
+        rowCount_ += part.rowCount_;
+        copiedFrom_.reset();
+        copiedDigests_.clear();
+        First();
+    });
+}
+
+void WorkingTable::reserve(std::size_t rows) {
+    for (Column& column : columns_) {
+        column.reserve(rows);
+    }
+}
+
 WorkingTable::NewRecords WorkingTable::appendNewRecords(RecordSource& source,
                                                         const std::function<void()>& beforeChange) {
     if (!active_ || !source.isActive()) {

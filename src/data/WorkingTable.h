@@ -45,6 +45,11 @@ public:
     // Values in field order; fields beyond the last value get no value. Texts are cut to the
     // field's size.
     void AppendRecord(const std::vector<Value>& values);
+    // Appends, as one change, the rows of another table whose fields are this table's first
+    // ones, every row taking the values `more` in the fields after those.
+    void appendTable(const WorkingTable& part, const std::vector<Value>& more);
+    // Room for this many rows in every column, so that appending them moves nothing.
+    void reserve(std::size_t rows);
 
     enum class NewRecords { None, Appended, NotAnAppend };
     // Follows the copied disk table as it grows: appends, as one change, the source's records

@@ -157,7 +157,7 @@ void SessionSelection::LoadSessionList(const std::optional<std::string>& session
 
 void SessionSelection::loadSession(const std::string& fileName) {
     chosenSession_ = fileName;
-    if (fileName == tables_.tblBTN.TableName() && !IsDifferentLocation) {
+    if (fileName == tables_.tblBTN.TableName() && !IsDifferentLocation && !setInView_) {
         return;
     }
     loadChosenSession();
@@ -182,6 +182,8 @@ void SessionSelection::reload(const std::string& fileName) {
 
 void SessionSelection::loadChosenSession() {
     IsDifferentLocation = false;
+    setChoice_.reset();
+    setInView_.reset();
     {
         observer_->loadStarted();
         const AtScopeEnd ended([this] { observer_->loadEnded(); });
@@ -201,6 +203,60 @@ WorkingTable::NewRecords SessionSelection::appendNewRecords(
         return WorkingTable::NewRecords::None;
     }
     return tables_.appendNewSessionRecords(sessionInView_, beforeChange);
+}
+
+SessionSet SessionSelection::chooseSet(const SetChoice& choice) const {
+    SetSource source;
+    if (IsMarrowby) {
+        for (const Location& location : locations_) {
+            source.locations.push_back({location.name, location.folder});
+        }
+    }
+    source.currentFolder = LocationFolder;
+    source.chosenFile = chosenSession_;
+    return chooseSessionSet(source, choice);
+}
+
+SessionSelection::SetLoadResult SessionSelection::loadSet(const SetChoice& choice,
+                                                          const SessionSet& set,
+                                                          const SetLoadOptions& options) {
+    SessionSetLoad load;
+    {
+        observer_->loadStarted();
+        const AtScopeEnd ended([this] { observer_->loadEnded(); });
+        load = loadSessionSet(set, options);
+        if (load.cancelled) {
+            return {std::move(load.skipped), true};
+        }
+        IsDifferentLocation = false;
+        setChoice_ = choice;
+        setInView_ = set;
+        sessionInView_.clear();
+        // A later choice of one session loads it, whichever file tblBTN last named.
+        tables_.vtblBTN.replaceWith(std::move(*load.table));
+    }
+    observer_->loaded();
+    observer_->rowsInViewChanged();
+    return {std::move(load.skipped), false};
+}
+
+SessionSelection::SetLoadResult SessionSelection::reloadSet(const SetLoadOptions& options) {
+    if (!setChoice_) {
+        return {};
+    }
+    const SetChoice choice = *setChoice_;
+    return loadSet(choice, chooseSet(choice), options);
+}
+
+bool SessionSelection::setHoldsNewest() const {
+    if (!setInView_ || sessions_.empty()) {
+        return false;
+    }
+    const std::string& newest = sessions_.back().fileName;
+    return std::any_of(
+        setInView_->members.begin(), setInView_->members.end(), [&](const SetMember& member) {
+            return member.locationFolder == LocationFolder && member.fileName == newest;
+        });
 }
 
 }  // namespace clavix

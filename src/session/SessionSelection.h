@@ -8,6 +8,7 @@
 
 #include "LogTables.h"
 #include "SessionFiles.h"
+#include "SessionSet.h"
 
 namespace clavix {
 
@@ -103,6 +104,29 @@ public:
     // WorkingTable::appendNewRecords; beforeChange runs before any row changes).
     WorkingTable::NewRecords appendNewRecords(const std::function<void()>& beforeChange);
 
+    // Sets of sessions, for the window and clavix-dbf alike. Without a set loaded, everything
+    // above behaves as it always has.
+
+    // Chooses a set from the location list, the current location and the chosen session; see
+    // chooseSessionSet.
+    SessionSet chooseSet(const SetChoice& choice) const;
+    struct SetLoadResult {
+        std::vector<SkippedFile> skipped;
+        bool cancelled = false;
+    };
+    // Loads the set's rows into vtblBTN (loadStarted to loadEnded as for a session); a
+    // cancelled load leaves the rows in view as they were. The choice is kept for reloadSet.
+    SetLoadResult loadSet(const SetChoice& choice, const SessionSet& set,
+                          const SetLoadOptions& options = {});
+    // Chooses and loads again by the choice last loaded, so that sessions written since join;
+    // nothing when no set is in view.
+    SetLoadResult reloadSet(const SetLoadOptions& options = {});
+    // The set whose rows vtblBTN holds; nothing after a session is loaded alone.
+    const std::optional<SessionSet>& setInView() const { return setInView_; }
+    const std::optional<SetChoice>& setChoiceInView() const { return setChoice_; }
+    // Whether the set in view holds the current location's newest session.
+    bool setHoldsNewest() const;
+
 private:
     void reset();
     void LoadLocations(const std::optional<std::string>& sessionFile);
@@ -120,6 +144,8 @@ private:
     std::vector<SessionEntry> sessions_;
     std::string chosenSession_;
     std::string sessionInView_;
+    std::optional<SetChoice> setChoice_;
+    std::optional<SessionSet> setInView_;
 };
 
 }  // namespace clavix
