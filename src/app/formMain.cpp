@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -25,6 +27,11 @@
 #include "PaneStatusBar.h"
 #include "PickList.h"
 #include "ReportPreview.h"
+#include "SessionHeadlineReader.h"
+#include "SessionListDelegate.h"
+#include "SessionSetDialog.h"
+#include "SetLoadPanel.h"
+#include "SkippedFilesDialog.h"
 #include "SummaryPane.h"
 #include "formLoading.h"
 
@@ -81,6 +88,31 @@ std::string storedFolder(const QString& folder) {
     return storedFromText(folder).value_or(std::string());
 }
 
+// A set's first and last trading dates, short: "1 Dec - 11 Dec 2026".
+QString setDatesText(const SessionSet& set) {
+    std::optional<Date> first;
+    std::optional<Date> last;
+    for (const SetMember& member : set.members) {
+        if (const std::optional<Date>& date = member.headline.tradingDate) {
+            first = first ? std::min(*first, *date) : *date;
+            last = last ? std::max(*last, *date) : *date;
+        }
+    }
+    if (!first || !last) {
+        return {};
+    }
+    if (*first == *last) {
+        return tradingDateText(first);
+    }
+    const QLocale english = QLocale::c();
+    const QDate from(first->year(), first->month(), first->day());
+    const QDate to(last->year(), last->month(), last->day());
+    const QString fromFormat =
+        from.year() == to.year() ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy");
+    return english.toString(from, fromFormat) + QStringLiteral(" - ") +
+           english.toString(to, QStringLiteral("d MMM yyyy"));
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -115,8 +147,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     setTabOrder(chkFollow_, chkActivity_);
     setTabOrder(chkActivity_, chkSummary_);
     session_->setParent(this);
+    headlines_ = new SessionHeadlineReader(this);
     wireEvents();
     wireSession();
+    wireSetLoad();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -134,6 +168,7 @@ void TfrmMain::createPanel(QWidget* client) {
     comboLogFiles_->setObjectName(QStringLiteral("comboLogFiles"));
     comboLogFiles_->setAccessibleName(tr("Session No:"));
     comboLogFiles_->setGeometry(70, 6, 81, 21);
+    comboLogFiles_->setItemDelegate(new SessionListDelegate(comboLogFiles_));
     RzLabel1_->setBuddy(comboLogFiles_);
 
     RzBitBtn1_ = new QPushButton(printerIcon(), tr("Print"), RzPanel1_);
@@ -232,6 +267,13 @@ void TfrmMain::wireEvents() {
             [this] { runHandler([this] { comboLogFilesExit(); }); });
     connect(RzBitBtn1_, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
+
+    connect(btnSessionSet_, &QToolButton::clicked, this,
+            [this] { runHandler([this] { btnSessionSetClick(); }); });
+    connect(btnSkipped_, &QToolButton::clicked, this,
+            [this] { runHandler([this] { btnSkippedClick(); }); });
+    connect(comboLogFiles_, &QComboBox::currentIndexChanged, this, &TfrmMain::showSessionDate);
+    connect(headlines_, &SessionHeadlineReader::headlineRead, this, &TfrmMain::showHeadline);
 
     connect(chkFollow_, &QCheckBox::toggled, this,
             [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
@@ -353,6 +395,10 @@ void TfrmMain::wireSession() {
     });
     connect(session_, &LogSession::sessionsListed, this, &TfrmMain::showSessions);
     connect(session_, &LogSession::loadStarted, this, [this] {
+        // A set's rows come in view under its own progress panel.
+        if (setLoadPanel_ != nullptr) {
+            return;
+        }
         frmLoading_ = std::make_unique<TfrmLoading>(this);
         frmLoading_->showPainted();
     });
@@ -366,6 +412,47 @@ void TfrmMain::wireSession() {
     });
 }
 
+void TfrmMain::wireSetLoad() {
+    connect(session_, &LogSession::setLoadStarted, this, [this] {
+        if (setLoadPanel_ == nullptr) {
+            setLoadPanel_ = new SetLoadPanel(centralWidget());
+            connect(setLoadPanel_, &SetLoadPanel::cancelRequested, session_,
+                    &LogSession::cancelSetLoad);
+        }
+        setLoadPanel_->setProgress(0, 0, 0);
+        setLoadPanel_->placeOverParent();
+        setLoadPanel_->show();
+    });
+    connect(session_, &LogSession::setLoadProgressed, this,
+            [this](qulonglong sessionsRead, qulonglong sessions, qulonglong presses) {
+                if (setLoadPanel_ != nullptr) {
+                    setLoadPanel_->setProgress(sessionsRead, sessions, presses);
+                }
+            });
+    connect(session_, &LogSession::setSkipped, this,
+            [this](const QStringList& files, const QStringList& messages) {
+                skipped_.clear();
+                for (qsizetype i = 0; i < files.size(); ++i) {
+                    skipped_.emplace_back(files[i], messages.value(i));
+                }
+                btnSkipped_->setText(skippedFilesText(skipped_.size()));
+                btnSkipped_->setAccessibleName(btnSkipped_->text());
+                btnSkipped_->setVisible(!skipped_.empty());
+            });
+    connect(session_, &LogSession::setLoadFailed, this, &showErrorBox);
+    connect(session_, &LogSession::setLoadEnded, this, [this] {
+        if (setLoadPanel_ != nullptr) {
+            const bool hadFocus = setLoadPanel_->isAncestorOf(QApplication::focusWidget());
+            setLoadPanel_->deleteLater();
+            setLoadPanel_->hide();
+            setLoadPanel_ = nullptr;
+            if (hadFocus) {
+                gridBTNLog_->viewBTNLog()->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    });
+}
+
 void TfrmMain::FormShow() {
     lblLocation_->hide();
     comboLocations_->hide();
@@ -374,6 +461,7 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::startOver(const std::optional<std::string>& sessionFile) {
+    session_->cancelSetLoad();
     lblLocation_->hide();
     comboLocations_->hide();
     comboLocations_->clearEntries();
@@ -392,6 +480,9 @@ void TfrmMain::showLocations() {
 }
 
 void TfrmMain::comboLocationsSelect() {
+    if (storedFolder(comboLocations_->value()) != session_->selection().locationFolder()) {
+        session_->cancelSetLoad();
+    }
     session_->selection().selectLocation(storedFolder(comboLocations_->value()));
 }
 
@@ -402,21 +493,104 @@ void TfrmMain::comboLocationsExit() {
 void TfrmMain::showSessions() {
     const SessionSelection& selection = session_->selection();
     comboLogFiles_->clearEntries();
+    std::vector<std::string> fileNames;
     for (const SessionEntry& entry : selection.sessions()) {
         comboLogFiles_->addEntry(QString::fromStdString(entry.shownText),
                                  QString::fromStdString(entry.fileName));
+        fileNames.push_back(entry.fileName);
     }
     if (!selection.chosenSession().empty()) {
         comboLogFiles_->setValue(QString::fromStdString(selection.chosenSession()));
     }
+    showSessionDate();
+    headlines_->read(selection.locationFolder(), std::move(fileNames));
+}
+
+void TfrmMain::showHeadline(const QString& fileName, const QStringList& columns,
+                            const QString& error) {
+    for (int i = 0; i < comboLogFiles_->count(); ++i) {
+        if (comboLogFiles_->entryValue(i) == fileName) {
+            setSessionDetail(*comboLogFiles_, i, columns);
+            comboLogFiles_->setItemData(i, error.isEmpty() ? QVariant() : QVariant(error),
+                                        Qt::ToolTipRole);
+            if (i == comboLogFiles_->currentIndex()) {
+                showSessionDate();
+            }
+            return;
+        }
+    }
+}
+
+void TfrmMain::showSessionDate() {
+    const std::optional<SessionSet>& set = session_->selection().setInView();
+    QString date;
+    QString description;
+    if (set && set->isMultiSession()) {
+        date = setDatesText(*set);
+        description = QString::fromStdString(describeSessionSet(*set));
+    } else {
+        const int index = comboLogFiles_->currentIndex();
+        if (index >= 0) {
+            date = comboLogFiles_->itemData(index, SessionListDelegate::kSessionDetailRole)
+                       .toStringList()
+                       .value(0);
+        }
+    }
+    lblSessionDate_->setText(date);
+    lblSessionDate_->setToolTip(description);
+    lblSessionDate_->setAccessibleName(set && set->isMultiSession() ? tr("Dates of the sessions")
+                                                                    : tr("Trading date"));
+    comboLogFiles_->setAccessibleDescription(date);
+    placeSetControls();
 }
 
 void TfrmMain::comboLogFilesSelect() {
+    session_->cancelSetLoad();
     LoadSession();
 }
 
 void TfrmMain::comboLogFilesExit() {
+    // Leaving the selector keeps a set in view (or loading) drawn from the session chosen.
+    const SessionSelection& selection = session_->selection();
+    if ((selection.setInView() || session_->isSetLoading()) &&
+        comboLogFiles_->value().toStdString() == selection.chosenSession()) {
+        return;
+    }
+    session_->cancelSetLoad();
     LoadSession();
+}
+
+void TfrmMain::btnSessionSetClick() {
+    const SessionSelection& selection = session_->selection();
+    std::vector<std::string> names;
+    if (selection.isMarrowby()) {
+        for (const Location& location : selection.locations()) {
+            names.push_back(location.name);
+        }
+    }
+    const QDate today = QDate::currentDate();
+    SessionSetDialog dialog(std::move(names), selection.setChoiceInView(),
+                            Date::fromYmd(today.year(), today.month(), today.day()), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    loadSet(dialog.choice());
+}
+
+void TfrmMain::loadSet(const SetChoice& choice) {
+    const bool oneSession = choice.sessions.kind == SessionChoice::Kind::Chosen &&
+                            choice.locations.kind == LocationChoice::Kind::Current;
+    if (oneSession) {
+        session_->cancelSetLoad();
+        LoadSession();
+        return;
+    }
+    session_->startSetLoad(choice);
+}
+
+void TfrmMain::btnSkippedClick() {
+    SkippedFilesDialog dialog(skipped_, this);
+    dialog.exec();
 }
 
 void TfrmMain::LoadSession() {
@@ -424,12 +598,24 @@ void TfrmMain::LoadSession() {
 }
 
 void TfrmMain::reloadSession() {
+    if (session_->selection().setInView()) {
+        session_->reloadSet();
+        return;
+    }
     session_->reload(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::showLoaded() {
-    spSession_->setText(tr("Session No. %1").arg(comboLogFiles_->text()));
+    const std::optional<SessionSet>& set = session_->selection().setInView();
+    if (set && set->isMultiSession()) {
+        spSession_->setText(tr("%1 sessions").arg(set->members.size()));
+    } else {
+        spSession_->setText(tr("Session No. %1").arg(comboLogFiles_->text()));
+        skipped_.clear();
+        btnSkipped_->hide();
+    }
     showRecordCount();
+    showSessionDate();
 }
 
 void TfrmMain::showRecordCount() {

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "LogGrid.h"
 #include "LogReport.h"
@@ -22,6 +24,8 @@ class ActivityPane;
 class PaneStatusBar;
 class SummaryPane;
 class PickList;
+class SessionHeadlineReader;
+class SetLoadPanel;
 class TfrmLoading;
 
 // The main window: the log grid over the session, the session and location selectors, the
@@ -49,6 +53,13 @@ public:
     void comboLogFilesSelect();
     void comboLogFilesExit();
     void RzBitBtn1Click();
+    // "Sessions...": asks for a set and loads it; this session of this location chosen
+    // loads the session alone, as the selector does.
+    void btnSessionSetClick();
+    // Loads the set on threads of its own; the progress panel shows until it ends.
+    void loadSet(const SetChoice& choice);
+    // The files the set in view could not read, with the reader's messages.
+    void btnSkippedClick();
     // Another data folder, made the working directory, opened as a start there would open it
     // (FormShow's steps), with sessionFile chosen in place of the newest when given.
     void startOver(const std::optional<std::string>& sessionFile = std::nullopt);
@@ -66,6 +77,10 @@ public:
 
     // The loading splash while a load runs; nothing otherwise.
     TfrmLoading* frmLoading() const { return frmLoading_.get(); }
+    // The progress and Cancel over the grid while a set loads; nothing otherwise.
+    SetLoadPanel* setLoadPanel() const { return setLoadPanel_; }
+    // The files the last set's load skipped: (file, message).
+    const std::vector<std::pair<QString, QString>>& skippedFiles() const { return skipped_; }
 
     // The form's components, under their object names.
     LogGrid* gridBTNLog() const { return gridBTNLog_; }
@@ -119,6 +134,9 @@ private:
     void showSessions();
     void showLoaded();
     void showRecordCount();
+    void showSessionDate();
+    void showHeadline(const QString& fileName, const QStringList& columns, const QString& error);
+    void wireSetLoad();
     void takePlace();
     void restorePlace(bool followEnd);
 
@@ -127,6 +145,9 @@ private:
     LogSession* session_;
     LogReport repBTNLog_;
     std::unique_ptr<TfrmLoading> frmLoading_;
+    SessionHeadlineReader* headlines_ = nullptr;
+    SetLoadPanel* setLoadPanel_ = nullptr;
+    std::vector<std::pair<QString, QString>> skipped_;
     // The user's place while the rows in view are read again or appended to.
     std::optional<LogGrid::Place> keptPlace_;
     std::optional<std::string> startSession_;

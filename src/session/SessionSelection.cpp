@@ -240,6 +240,26 @@ SessionSelection::SetLoadResult SessionSelection::loadSet(const SetChoice& choic
     return {std::move(load.skipped), false};
 }
 
+SessionSelection::SetLoadResult SessionSelection::adoptSet(const SetChoice& choice,
+                                                           const SessionSet& set,
+                                                           SessionSetLoad load) {
+    if (load.cancelled || !load.table) {
+        return {std::move(load.skipped), true};
+    }
+    {
+        observer_->loadStarted();
+        const AtScopeEnd ended([this] { observer_->loadEnded(); });
+        IsDifferentLocation = false;
+        setChoice_ = choice;
+        setInView_ = set;
+        sessionInView_.clear();
+        tables_.vtblBTN.replaceWith(std::move(*load.table));
+    }
+    observer_->loaded();
+    observer_->rowsInViewChanged();
+    return {std::move(load.skipped), false};
+}
+
 SessionSelection::SetLoadResult SessionSelection::reloadSet(const SetLoadOptions& options) {
     if (!setChoice_) {
         return {};

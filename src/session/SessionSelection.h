@@ -118,6 +118,10 @@ public:
     // cancelled load leaves the rows in view as they were. The choice is kept for reloadSet.
     SetLoadResult loadSet(const SetChoice& choice, const SessionSet& set,
                           const SetLoadOptions& options = {});
+    // loadSet's second half, for a load run elsewhere (the window's, on threads of its own
+    // while the window stays live): puts the loaded rows in view. A cancelled load changes
+    // nothing.
+    SetLoadResult adoptSet(const SetChoice& choice, const SessionSet& set, SessionSetLoad load);
     // Chooses and loads again by the choice last loaded, so that sessions written since join;
     // nothing when no set is in view.
     SetLoadResult reloadSet(const SetLoadOptions& options = {});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 class QComboBox;
 

@@ -72,8 +72,7 @@ void SetLoadPanel::keyPressEvent(QKeyEvent* event) {
     QFrame::keyPressEvent(event);
 }
 
-QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions,
-                            std::uint64_t presses) {
+QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions, std::uint64_t presses) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return SetLoadPanel::tr("%1 of %2 sessions, %3 presses read")
         .arg(sessionsRead)

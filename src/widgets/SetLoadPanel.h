@@ -37,7 +37,6 @@ private:
 };
 
 // "3 of 12 sessions, 84,000 presses read".
-QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions,
-                            std::uint64_t presses);
+QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions, std::uint64_t presses);
 
 }  // namespace clavix
