@@ -73,6 +73,9 @@ void SetLoadPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions, std::uint64_t presses) {
+    if (sessions == 0) {
+        return SetLoadPanel::tr("Finding the sessions...");
+    }
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return SetLoadPanel::tr("%1 of %2 sessions, %3 presses read")
         .arg(sessionsRead)

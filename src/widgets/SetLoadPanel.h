@@ -36,7 +36,7 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// "3 of 12 sessions, 84,000 presses read".
+// "3 of 12 sessions, 84,000 presses read"; before the set is known, that it is being found.
 QString setLoadProgressText(std::size_t sessionsRead, std::size_t sessions, std::uint64_t presses);
 
 }  // namespace clavix
