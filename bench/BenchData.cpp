@@ -23,22 +23,27 @@ std::filesystem::path sessionFolder(std::size_t rows) {
 }
 
 std::filesystem::path headOfficeFolder(int stores, int sessions, std::size_t rows) {
-    const auto folder = std::filesystem::temp_directory_path() / "clavix-bench" /
-                        ("o" + std::to_string(stores) + "x" + std::to_string(sessions) + "x" +
-                         std::to_string(rows));
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on a literal + temporary.
+    std::string name = "o";
+    name += std::to_string(stores);
+    name += 'x';
+    name += std::to_string(sessions);
+    name += 'x';
+    name += std::to_string(rows);
+    const auto folder = std::filesystem::temp_directory_path() / "clavix-bench" / name;
     const auto list = folder / "ESTBCNFG.DBF";
     if (std::filesystem::exists(list)) {
         return folder;
     }
     tools::DbfWriter locations(tools::locationFieldSpecs());
     for (int store = 1; store <= stores; ++store) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Store %02d", store);
-        const auto storeFolder = folder / ("S" + std::to_string(store));
+        char storeName[32];
+        std::snprintf(storeName, sizeof storeName, "S%02d", store);
+        const auto storeFolder = folder / storeName;
         std::filesystem::create_directories(storeFolder);
         tools::makeEmployees(40).writeTo(storeFolder / "EMPLOYEE.DBF");
         for (int session = 1; session <= sessions; ++session) {
-            char file[16];
+            char file[32];
             std::snprintf(file, sizeof file, "BTN%05d.DBF", session);
             // Consecutive trading days from the first of November.
             const int day = session - 1;
@@ -49,7 +54,7 @@ std::filesystem::path headOfficeFolder(int stores, int sessions, std::size_t row
             plan.year = 2026 + day / 60;
             tools::writeSession(storeFolder / file, plan);
         }
-        locations.addRecord({name, storeFolder.string() + "/"});
+        locations.addRecord({storeName, storeFolder.string() + "/"});
     }
     const auto partial = folder / "ESTBCNFG.TMP";
     locations.writeTo(partial);

@@ -11,8 +11,8 @@ namespace clavix::bench {
 // once under the temporary folder and reused by later runs.
 std::filesystem::path sessionFolder(std::size_t rows);
 
-// A head office folder: ESTBCNFG.DBF listing `stores` stores ("Store 01"...), each a folder
-// with EMPLOYEE.DBF and `sessions` sessions of `rows` presses on consecutive days; written
+// A head office folder: ESTBCNFG.DBF listing `stores` stores named and kept in folders "S01"...,
+// each with EMPLOYEE.DBF and `sessions` sessions of `rows` presses on consecutive days; written
 // once and reused.
 std::filesystem::path headOfficeFolder(int stores, int sessions, std::size_t rows);
 

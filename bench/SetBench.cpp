@@ -18,7 +18,7 @@ namespace {
 void BM_ListSessionHeadlines(benchmark::State& state) {
     const auto sessions = static_cast<int>(state.range(0));
     const std::string store =
-        (clavix::bench::headOfficeFolder(1, sessions, 50) / "S1").string() + "/";
+        (clavix::bench::headOfficeFolder(1, sessions, 50) / "S01").string() + "/";
     for (auto _ : state) {
         std::size_t dated = 0;
         clavix::listSessions(store, [&](const clavix::SessionEntry& entry) {

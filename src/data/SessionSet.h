@@ -121,6 +121,8 @@ struct SetLoadProgress {
 struct SkippedFile {
     std::string file;  // the full file name, as messages show it
     std::string message;
+
+    friend bool operator==(const SkippedFile&, const SkippedFile&) = default;
 };
 
 struct SetLoadOptions {

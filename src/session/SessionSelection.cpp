@@ -78,6 +78,25 @@ void SessionSelection::reset() {
 }
 
 void SessionSelection::LoadLocations(const std::optional<std::string>& sessionFile) {
+    readLocationList();
+    if (IsMarrowby) {
+        const std::string first = locations_.empty() ? std::string() : locations_.front().folder;
+        observer_->locationChosen(first);
+        selectLocation(first);
+    } else {
+        LoadSessionList(sessionFile);
+    }
+}
+
+void SessionSelection::openHeadOffice() {
+    reset();
+    readLocationList();
+    if (!IsMarrowby) {
+        throw DbError("There is no location list here to choose locations from");
+    }
+}
+
+void SessionSelection::readLocationList() {
     if (locationListExists()) {
         DiskTable& table = tables_.tblESTBCNFG;
         const ClosesOnExit closer(table);
@@ -93,13 +112,6 @@ void SessionSelection::LoadLocations(const std::optional<std::string>& sessionFi
                     {locations.Fields(0).AsString(), locations.Fields(1).AsString()});
             }
         }
-    }
-    if (IsMarrowby) {
-        const std::string first = locations_.empty() ? std::string() : locations_.front().folder;
-        observer_->locationChosen(first);
-        selectLocation(first);
-    } else {
-        LoadSessionList(sessionFile);
     }
 }
 

@@ -107,6 +107,9 @@ public:
     // Sets of sessions, for the window and clavix-dbf alike. Without a set loaded, everything
     // above behaves as it always has.
 
+    // clavix-dbf's head office: the working directory's location list read, as start reads
+    // it, and nothing loaded. Fails with "There is no location list here ..." without one.
+    void openHeadOffice();
     // Chooses a set from the location list, the current location and the chosen session; see
     // chooseSessionSet.
     SessionSet chooseSet(const SetChoice& choice) const;
@@ -134,6 +137,7 @@ public:
 private:
     void reset();
     void LoadLocations(const std::optional<std::string>& sessionFile);
+    void readLocationList();
     void changeLocation(const std::string& folder);
     void LoadSessionList(const std::optional<std::string>& sessionFile);
     void loadChosenSession();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DbfTool.h"
+#include "HeadOfficeFixture.h"
 #include "SessionFixture.h"
 
 namespace clavix {
@@ -92,6 +93,68 @@ TEST_F(CommandLineTest, aWrongLineIsNamedInOneSentence) {
         {{"dump", "A.DBF", "B.DBF"},
          wrongLine("The command dump takes one FILE; \"B.DBF\" is one too many.")},
     });
+    const std::string sessions =
+        "The option \"--sessions\" takes a session number N, a range N-M (N not above M) or "
+        "all, not ";
+    const std::string locations =
+        "The option \"--locations\" takes location names separated by commas, or all, not ";
+    expectOutcomes({
+        {{"load", store, "--sessions", "9-3"}, wrongLine(sessions + "\"9-3\".")},
+        {{"load", store, "--sessions", "x"}, wrongLine(sessions + "\"x\".")},
+        {{"load", store, "--sessions", "3-"}, wrongLine(sessions + "\"3-\".")},
+        {{"load", store, "--sessions", "123456"}, wrongLine(sessions + "\"123456\".")},
+        {{"load", store, "--sessions", "-3"}, wrongLine(sessions + "\"-3\".")},
+        {{"load", store, "--locations", "North,,South"},
+         wrongLine(locations + "\"North,,South\".")},
+        {{"load", store, "--locations", ""}, wrongLine(locations + "\"\".")},
+        {{"load", store, "--since", "2026-02-30"},
+         wrongLine("The option \"--since\" takes a date as YYYY-MM-DD, not \"2026-02-30\".")},
+        {{"load", store, "--until", "11/12/2026"},
+         wrongLine("The option \"--until\" takes a date as YYYY-MM-DD, not \"11/12/2026\".")},
+        {{"load", store, "--until", "2026-12-01", "--since", "2026-12-02"},
+         wrongLine("The date of \"--since\" is after the date of \"--until\".")},
+        {{"load", store, "--sessions", "all", "--session", "11"},
+         wrongLine("The option \"--session\" chooses one session; it does not go with "
+                   "\"--locations\", \"--sessions\", \"--since\" or \"--until\".")},
+        {{"dump", "A.DBF", "--sessions", "all"},
+         wrongLine("The command dump has no option \"--sessions\".")},
+    });
+}
+
+// A set of sessions: of the store FOLDER, or with --locations of a head office FOLDER's
+// locations; what the set leaves out or skips is noted, and the rest loads.
+TEST_F(CommandLineTest, loadTakesASetOfSessions) {
+    const testing::HeadOffice office;
+    const std::string root = office.root().path().string();
+    const std::string oddLocations =
+        "\"North\" is listed more than once; its first listing, folder north\\, is used, not "
+        "folder south\\\nClosed: the folder closed\\ does not exist\n";
+    const std::string twiceNorth =
+        "\"North\" is listed more than once; its first listing, folder north\\, is used, not "
+        "folder south\\\n";
+    const std::string damaged =
+        "Skipped north\\BTN00103.DBF: '0.0' is not a valid timestamp\\nRecord 2 of "
+        "north\\BTN00103.DBF, field BTN_DATE: \"20261332\"\n";
+    expectOutcomes({
+        {{"load", store, "--sessions", "all", "--summary"},
+         {0, "sessions 11 to 12 (2); 2026-12-11\n3 records\n", ""}},
+        {{"load", store, "--sessions", "12", "--summary"},
+         {0, "session 12; 2026-12-11\n2 records\n", ""}},
+        {{"load", store, "--since", "2026-12-12", "--summary"},
+         {0, "No sessions\n0 records\n", "No session of " + store + " is in the set\n"}},
+        {{"load", root, "--locations", "all", "--summary"},
+         {0,
+          "Locations: North, South; sessions 9 to 105 (2); 2026-12-02 to 2026-12-03\n4 records\n",
+          oddLocations}},
+        {{"load", root, "--locations", "North", "--since", "2026-11-30", "--until", "2026-12-01",
+          "--summary"},
+         {0, "Location: North; sessions 102 to 103 (2); 2026-11-30 to 2026-12-01\n4 records\n",
+          twiceNorth + damaged}},
+        {{"load", root, "--locations", "Nowhere", "--summary"},
+         {1, "", "The location list holds no location named \"Nowhere\"\n"}},
+        {{"load", store, "--locations", "all", "--summary"},
+         {1, "", "There is no location list here to choose locations from\n"}},
+    });
 }
 
 // A folder that is not there is an error as at the viewer's start; one without sessions is
@@ -137,7 +200,7 @@ TEST_F(CommandLineTest, helpAndVersionAnswerOnStandardOutput) {
         const Outcome help = runTool({word});
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.out.rfind("Usage:\n  clavix-dbf info FILE\n", 0), 0u) << help.out;
-        EXPECT_NE(help.out.find("clavix-dbf load FOLDER [--session SESSION] [--summary]\n"),
+        EXPECT_NE(help.out.find("clavix-dbf load FOLDER [--session SESSION] [--locations NAMES]\n"),
                   std::string::npos)
             << help.out;
         EXPECT_EQ(help.notes, "");
@@ -170,8 +233,7 @@ TEST_F(CommandLineTest, theGridCommandsCheckTheirLineAndOutputFirst) {
               "' does not exist\n"}},
         {{"report", store, "--pdf", store + "/EMPTY"},
          {1, "",
-          "Cannot save '" + store +
-              "/EMPTY': it is a folder, and only a file is ever replaced\n"}},
+          "Cannot save '" + store + "/EMPTY': it is a folder, and only a file is ever replaced\n"}},
         {{"activity", store, "--png", missingFolder + "/a.png"},
          {1, "",
           "Cannot save '" + missingFolder + "/a.png': the folder '" + missingFolder +

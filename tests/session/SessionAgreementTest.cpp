@@ -9,9 +9,11 @@
 
 #include "DbfCommands.h"
 #include "GridColumns.h"
+#include "HeadOfficeFixture.h"
 #include "LogSession.h"
 #include "RowsCommand.h"
 #include "SessionFixture.h"
+#include "SessionSet.h"
 #include "TempFolder.h"
 
 namespace clavix {
@@ -153,6 +155,93 @@ TEST(SessionAgreement, theViewerAndClavixDbfLoadEveryFolderAlike) {
         EXPECT_EQ(throughTheViewersSession(folder.path()), test.expected);
         std::filesystem::current_path(home);
         EXPECT_EQ(throughClavixDbf(folder.path()), test.expected);
+    }
+}
+
+// The viewer's set: the whole set loaded into its session, every row copied as Ctrl+A, Ctrl+C
+// copies the eleven columns, Location and Session No. first from the row's record.
+std::string setThroughTheViewer(const SetChoice& choice) {
+    LogSession session;
+    SessionSelection& selection = session.selection();
+    selection.start();
+    const SessionSet set = selection.chooseSet(choice);
+    selection.loadSet(choice, set);
+    const LogGridEngine& engine = session.engine();
+    std::vector<int> header;
+    for (int column = 0; column < static_cast<int>(gridColumns.size()); ++column) {
+        header.push_back(column);
+    }
+    const WorkingTable& table = selection.tables().vtblBTN;
+    const int location = table.fieldIndex(kLocationField);
+    const int number = table.fieldIndex(kSessionNoField);
+    std::vector<RowRange> all;
+    if (engine.visibleRowCount() > 0) {
+        all.push_back({0, engine.visibleRowCount() - 1});
+    }
+    const std::string copied = engine.clipboardText(header, std::move(all)).toStdString();
+    if (!set.isMultiSession()) {
+        return copied;
+    }
+    // Line 0 is the captions; line i + 1 is visible row i.
+    std::string text = "Location\tSession No.\t";
+    std::size_t start = 0;
+    for (int line = 0;; ++line) {
+        const std::size_t end = copied.find("\r\n", start);
+        if (line > 0) {
+            const std::size_t record = engine.recordAt(line - 1);
+            text += "\r\n" + std::string(table.column(location).text(record)) + "\t" +
+                    std::to_string(static_cast<int>(table.column(number).number(record))) + "\t";
+        }
+        text += copied.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    return text;
+}
+
+// Sets where no window is needed: clavix-dbf rows, which streams a set one session at a time,
+// gives the rows the viewer's whole set holds.
+TEST(SessionAgreement, theViewerAndClavixDbfLoadEverySetAlike) {
+    const testing::HeadOffice office;
+    struct Case {
+        const char* name;
+        SetChoice choice;
+        DbfRequest request;
+    };
+    const std::string here = office.root().path().string();
+    const std::vector<Case> cases = {
+        {"every session of every location",
+         {{LocationChoice::Kind::All, {}}, SessionChoice::all()},
+         {.folder = here,
+          .locations = LocationChoice{LocationChoice::Kind::All, {}},
+          .sessions = SessionChoice::all()}},
+        {"two locations' newest",
+         {{LocationChoice::Kind::Named, {"North", "South"}}, SessionChoice::chosen()},
+         {.folder = here,
+          .locations = LocationChoice{LocationChoice::Kind::Named, {"South", "North"}}}},
+        {"one session of a set",
+         {{LocationChoice::Kind::Named, {"South"}}, SessionChoice::numbers(8, 8)},
+         {.folder = here,
+          .locations = LocationChoice{LocationChoice::Kind::Named, {"South"}},
+          .sessions = SessionChoice::numbers(8, 8)}},
+        {"over the month's end",
+         {{LocationChoice::Kind::All, {}},
+          SessionChoice::dates(Date::fromYmd(2026, 11, 30), Date::fromYmd(2026, 12, 1))},
+         {.folder = here,
+          .locations = LocationChoice{LocationChoice::Kind::All, {}},
+          .since = Date::fromYmd(2026, 11, 30),
+          .until = Date::fromYmd(2026, 12, 1)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string viewer = setThroughTheViewer(test.choice);
+        EXPECT_NE(viewer.find("\r\n"), std::string::npos) << "no rows";
+        std::ostringstream rows;
+        std::ostringstream notes;
+        printRows(test.request, rows, notes);
+        EXPECT_EQ(rows.str(), viewer);
     }
 }
 

@@ -70,7 +70,7 @@ void printActivity(const DbfRequest& request, std::ostream& out, std::ostream& n
     if (request.splitCaption) {
         tracker.setSplitColumn(gridColumnOfCaption(*request.splitCaption));
     }
-    openStoreFolder(session.selection(), request.folder, request.sessionFile, notes);
+    openRequest(session.selection(), request, notes);
     tracker.setActive(true);
 
     const ActivityCounts& counts = tracker.counts();

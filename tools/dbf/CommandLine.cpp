@@ -37,6 +37,86 @@ std::string measureOf(const std::string& text) {
         inQuotes(text) + ".");
 }
 
+LocationChoice locationsOf(const std::string& text) {
+    if (text == "all") {
+        return {LocationChoice::Kind::All, {}};
+    }
+    LocationChoice choice{LocationChoice::Kind::Named, {}};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        std::string name = text.substr(start, comma - start);
+        if (name.empty()) {
+            throw CommandLineError(
+                "The option \"--locations\" takes location names separated by commas, or all, "
+                "not " +
+                inQuotes(text) + ".");
+        }
+        choice.names.push_back(std::move(name));
+        if (comma == std::string::npos) {
+            return choice;
+        }
+        start = comma + 1;
+    }
+}
+
+std::optional<int> sessionNumberOf(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || text.size() > 5 || error != std::errc() ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+SessionChoice sessionsOf(const std::string& text) {
+    if (text == "all") {
+        return SessionChoice::all();
+    }
+    const std::size_t dash = text.find('-');
+    const auto first = sessionNumberOf(std::string_view(text).substr(0, dash));
+    const auto last = dash == std::string::npos
+                          ? first
+                          : sessionNumberOf(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        throw CommandLineError(
+            "The option \"--sessions\" takes a session number N, a range N-M (N not above M) or "
+            "all, not " +
+            inQuotes(text) + ".");
+    }
+    return SessionChoice::numbers(*first, *last);
+}
+
+Date dateOf(std::string_view option, const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    const auto number = [&text](std::size_t at, std::size_t length, int& value) {
+        const char* begin = text.data() + at;
+        const auto [end, error] = std::from_chars(begin, begin + length, value);
+        return error == std::errc() && end == begin + length && *begin != '-' && *begin != '+';
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !number(0, 4, year) ||
+        !number(5, 2, month) || !number(8, 2, day) || !Date::isValid(year, month, day)) {
+        throw CommandLineError("The option " + inQuotes(option) +
+                               " takes a date as YYYY-MM-DD, not " + inQuotes(text) + ".");
+    }
+    return Date::fromYmd(year, month, day);
+}
+
+// What the options say together that none says alone.
+std::optional<std::string> conflictOf(const DbfRequest& request) {
+    if (request.since && request.until && *request.since > *request.until) {
+        return "The date of \"--since\" is after the date of \"--until\".";
+    }
+    if (request.sessionFile && request.asksForSet()) {
+        return "The option \"--session\" chooses one session; it does not go with "
+               "\"--locations\", \"--sessions\", \"--since\" or \"--until\".";
+    }
+    return std::nullopt;
+}
+
 const OptionRow* findOption(std::string_view word) {
     const auto& options = optionTable();
     const auto found = std::find_if(options.begin(), options.end(),
@@ -95,6 +175,26 @@ const std::vector<OptionRow>& optionTable() {
          .help = "the session to load: its number, file name or path; else the last one",
          .apply = [](DbfRequest& request,
                      const std::string& value) { request.sessionFile = value; }},
+        {.word = "--locations",
+         .valueName = "NAMES",
+         .help = "a set over the locations of FOLDER's location list: NAME,... or all",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.locations = locationsOf(value); }},
+        {.word = "--sessions",
+         .valueName = "N|N-M|all",
+         .help = "a set of each location's sessions: one number, a range or all",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.sessions = sessionsOf(value); }},
+        {.word = "--since",
+         .valueName = "DATE",
+         .help = "a set of the sessions whose trading date is DATE (YYYY-MM-DD) or later",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.since = dateOf("--since", value); }},
+        {.word = "--until",
+         .valueName = "DATE",
+         .help = "a set of the sessions whose trading date is DATE (YYYY-MM-DD) or earlier",
+         .apply = [](DbfRequest& request,
+                     const std::string& value) { request.until = dateOf("--until", value); }},
         {.word = "--summary",
          .valueName = "",
          .help = "only the session number and the record count, as the status bar shows them",
@@ -220,6 +320,9 @@ ParsedCommandLine parseCommandLine(const std::vector<CommandRow>& commands,
         if (std::find(given.begin(), given.end(), required) == given.end()) {
             return failure("The command " + name + " needs the option " + inQuotes(required) + ".");
         }
+    }
+    if (auto conflict = conflictOf(parsed.request)) {
+        return failure(std::move(*conflict));
     }
     return parsed;
 }

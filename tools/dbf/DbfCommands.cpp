@@ -274,4 +274,89 @@ void printLoad(const std::string& folder, const std::optional<std::string>& sess
     }
 }
 
+void printLoad(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    if (!request.asksForSet()) {
+        printLoad(request.folder, request.sessionFile, request.summary, out, notes);
+        return;
+    }
+    SessionSelection selection;
+    RequestedSet requested(selection, request, notes);
+    requested.load(notes);
+    if (request.summary) {
+        out << describeSessionSet(requested.set()) << '\n'
+            << selection.recordCount() << " records\n";
+    } else {
+        printWorkingTable(selection.tables().vtblBTN, out);
+    }
+}
+
+void openRequest(SessionSelection& selection, const DbfRequest& request, std::ostream& notes) {
+    if (!request.asksForSet()) {
+        openStoreFolder(selection, request.folder, request.sessionFile, notes);
+        return;
+    }
+    RequestedSet requested(selection, request, notes);
+    requested.load(notes);
+}
+
+RequestedSet::RequestedSet(SessionSelection& selection, const DbfRequest& request,
+                           std::ostream& notes)
+    : selection_(selection) {
+    choice_.locations = request.locations.value_or(LocationChoice{});
+    choice_.sessions = request.sessions.value_or(
+        request.since || request.until ? SessionChoice::all() : SessionChoice::chosen());
+    choice_.sessions.since = request.since;
+    choice_.sessions.until = request.until;
+    const std::string folder = storeFolder(request.folder);
+    if (request.locations) {
+        // The location list's folder texts are relative to the head office's folder.
+        previousDirectory_ = std::filesystem::current_path();
+        const std::filesystem::path host = toHostPath(folder);
+        std::filesystem::current_path(resolveIgnoringCase(host).value_or(host));
+        try {
+            selection_.openHeadOffice();
+            set_ = selection_.chooseSet(choice_);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::current_path(*previousDirectory_, ignored);
+            throw;
+        }
+    } else {
+        const bool separated = !folder.empty() && isPathSeparator(folder.back());
+        set_ = chooseSessionSet({{}, separated ? folder : folder + "/", ""}, choice_);
+    }
+    for (const std::string& note : set_.notes) {
+        notes << escapedControls(note) << '\n';
+    }
+    if (set_.members.empty()) {
+        notes << "No session of " << escapedControls(request.folder) << " is in the set\n";
+    }
+}
+
+RequestedSet::~RequestedSet() {
+    if (previousDirectory_) {
+        std::error_code ignored;
+        std::filesystem::current_path(*previousDirectory_, ignored);
+    }
+}
+
+void RequestedSet::load(std::ostream& notes) {
+    load(set_, notes);
+}
+
+void RequestedSet::loadMember(std::size_t index, std::ostream& notes) {
+    SessionSet one;
+    one.fromLocationList = set_.fromLocationList;
+    one.members.push_back(set_.members.at(index));
+    load(one, notes);
+}
+
+void RequestedSet::load(const SessionSet& set, std::ostream& notes) {
+    const auto result = selection_.loadSet(choice_, set);
+    for (const SkippedFile& skipped : result.skipped) {
+        notes << "Skipped " << escapedControls(skipped.file) << ": "
+              << escapedControls(skipped.message) << '\n';
+    }
+}
+
 }  // namespace clavix

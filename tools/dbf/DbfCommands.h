@@ -1,8 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+#include "DbfRequest.h"
+#include "SessionSet.h"
 
 namespace clavix {
 
@@ -27,5 +31,41 @@ void openStoreFolder(SessionSelection& selection, const std::string& folder,
 // with summary only the two status bar texts.
 void printLoad(const std::string& folder, const std::optional<std::string>& sessionFile,
                bool summary, std::ostream& out, std::ostream& notes);
+
+// load with a request: printLoad above, or, when the request asks for a set, the set's rows
+// (every field, LOCATION and SESSION_NO after the twelve), or with summary the set's
+// description and its record count.
+void printLoad(const DbfRequest& request, std::ostream& out, std::ostream& notes);
+
+// What load, rows, report and activity load: the session of openStoreFolder, or the whole set
+// the request asks for (see RequestedSet).
+void openRequest(SessionSelection& selection, const DbfRequest& request, std::ostream& notes);
+
+// The set of sessions a request asks for, chosen as the viewer chooses one: with --locations
+// from FOLDER's location list, FOLDER being the working directory while the object lives (as
+// the head office's folder is the viewer's), else among the sessions of the store FOLDER.
+// Without --sessions, --since or --until it is the newest session of each location; with only
+// dates, every session within them. The set's notes are written to notes.
+class RequestedSet {
+public:
+    RequestedSet(SessionSelection& selection, const DbfRequest& request, std::ostream& notes);
+    ~RequestedSet();
+    RequestedSet(const RequestedSet&) = delete;
+    RequestedSet& operator=(const RequestedSet&) = delete;
+
+    const SessionSet& set() const { return set_; }
+    // Loads the set, or the set of one of its members, into the selection's vtblBTN; the
+    // files skipped are noted.
+    void load(std::ostream& notes);
+    void loadMember(std::size_t index, std::ostream& notes);
+
+private:
+    void load(const SessionSet& set, std::ostream& notes);
+
+    SessionSelection& selection_;
+    std::optional<std::filesystem::path> previousDirectory_;
+    SetChoice choice_;
+    SessionSet set_;
+};
 
 }  // namespace clavix

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "SessionSet.h"
+
 namespace clavix {
 
 // What one clavix-dbf command line asks for, whatever the command: the command line parser
@@ -25,6 +27,14 @@ struct DbfRequest {
     bool summary = false;
     bool expandAll = false;
     bool describeOnly = false;
+    // A set of sessions: --locations (FOLDER is then a head office), --sessions, --since and
+    // --until; none given, the one session of --session or the last.
+    std::optional<LocationChoice> locations{};
+    std::optional<SessionChoice> sessions{};  // Numbers or All
+    std::optional<Date> since{};
+    std::optional<Date> until{};
+
+    bool asksForSet() const { return locations || sessions || since || until; }
 };
 
 }  // namespace clavix

@@ -62,28 +62,31 @@ const std::vector<CommandRow>& commandTable() {
              }},
         {.name = "load",
          .operand = "FOLDER",
-         .options = {"--session", "--summary"},
+         .options = {"--session", "--locations", "--sessions", "--since", "--until", "--summary"},
          .help = "the viewer's load of a store folder, with employee and POS mode names",
          .run =
              [](const DbfRequest& request, std::ostream& out, std::ostream& notes) {
-                 printLoad(request.folder, request.sessionFile, request.summary, out, notes);
+                 printLoad(request, out, notes);
                  return 0;
              }},
 #ifdef CLAVIX_DBF_QT
         {.name = "rows",
          .operand = "FOLDER",
-         .options = {"--session", "--filter", "--group", "--expand-all", "--describe"},
+         .options = {"--session", "--locations", "--sessions", "--since", "--until", "--filter",
+                     "--group", "--expand-all", "--describe"},
          .help = "what the viewer's Ctrl+A, Ctrl+C would copy, filtered and grouped",
          .run = runRowsCommand},
         {.name = "report",
          .operand = "FOLDER",
-         .options = {"--session", "--filter", "--group", "--pdf"},
+         .options = {"--session", "--locations", "--sessions", "--since", "--until", "--filter",
+                     "--group", "--pdf"},
          .required = {"--pdf"},
          .help = "the viewer's printed report of that load as a PDF",
          .run = runReportCommand},
         {.name = "activity",
          .operand = "FOLDER",
-         .options = {"--session", "--filter", "--slot", "--by", "--png"},
+         .options = {"--session", "--locations", "--sessions", "--since", "--until", "--filter",
+                     "--slot", "--by", "--png"},
          .help = "the activity chart as CSV: presses per time slot and key",
          .run = runActivityCommand},
         {.name = "summary",

@@ -20,7 +20,7 @@ void printReport(const DbfRequest& request, std::ostream& out, std::ostream& not
     LogSession session;
     LogGridEngine& engine = session.engine();
     applyGridRequest(engine, request.filterFile, request.groupCaptions);
-    openStoreFolder(session.selection(), request.folder, request.sessionFile, notes);
+    openRequest(session.selection(), request, notes);
     engine.setAllExpanded(true);
 
     LogReport repBTNLog(session.tables().vtblPrint);

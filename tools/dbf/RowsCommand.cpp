@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "DbfCommands.h"
 #include "GridColumns.h"
@@ -11,18 +13,10 @@
 
 namespace clavix {
 
-void printRows(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
-    LogSession session;
-    LogGridEngine& engine = session.engine();
-    applyGridRequest(engine, request.filterFile, request.groupCaptions);
-    if (request.describeOnly) {
-        out << engine.filterDescription().toStdString() << '\n';
-        return;
-    }
-    openStoreFolder(session.selection(), request.folder, request.sessionFile, notes);
-    if (request.expandAll) {
-        engine.setAllExpanded(true);
-    }
+namespace {
+
+// What Ctrl+A, Ctrl+C copies of the engine's rows: the caption line, then every visible row.
+std::string copiedRows(const LogGridEngine& engine) {
     std::vector<int> header;
     for (int column = 0; column < static_cast<int>(gridColumns.size()); ++column) {
         if (std::find(engine.grouping().begin(), engine.grouping().end(), column) ==
@@ -34,7 +28,71 @@ void printRows(const DbfRequest& request, std::ostream& out, std::ostream& notes
     if (engine.visibleRowCount() > 0) {
         all.push_back({0, engine.visibleRowCount() - 1});
     }
-    out << engine.clipboardText(header, std::move(all)).toStdString();
+    return engine.clipboardText(header, std::move(all)).toStdString();
+}
+
+// A set of several sessions without grouping, one session in memory at a time: the caption
+// line with Location (from a location list) and Session No. first, then each session's rows
+// with its location and number first.
+void streamSet(LogSession& session, RequestedSet& requested, std::ostream& out,
+               std::ostream& notes) {
+    const SessionSet& set = requested.set();
+    const std::string kLineEnd = "\r\n";
+    std::string captions = copiedRows(session.engine());
+    captions.resize(std::min(captions.size(), captions.find(kLineEnd)));
+    out << (set.fromLocationList ? "Location\t" : "") << "Session No.\t" << captions;
+    for (std::size_t index = 0; index < set.members.size(); ++index) {
+        requested.loadMember(index, notes);
+        if (!session.selection().setInView()) {
+            continue;
+        }
+        const SetMember& member = set.members[index];
+        const std::string prefix =
+            (set.fromLocationList ? member.locationName + "\t" : std::string()) +
+            std::to_string(member.number) + "\t";
+        const std::string rows = copiedRows(session.engine());
+        // Past the caption line, each row after its line end.
+        for (std::size_t at = rows.find(kLineEnd); at != std::string::npos;) {
+            const std::size_t start = at + kLineEnd.size();
+            const std::size_t end = rows.find(kLineEnd, start);
+            out << kLineEnd << prefix
+                << std::string_view(rows).substr(
+                       start, (end == std::string::npos ? rows.size() : end) - start);
+            at = end;
+        }
+    }
+}
+
+}  // namespace
+
+void printRows(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
+    LogSession session;
+    LogGridEngine& engine = session.engine();
+    applyGridRequest(engine, request.filterFile, request.groupCaptions);
+    if (request.describeOnly) {
+        out << engine.filterDescription().toStdString() << '\n';
+        return;
+    }
+    const auto expandAsAsked = [&] {
+        if (request.expandAll) {
+            engine.setAllExpanded(true);
+        }
+    };
+    if (!request.asksForSet()) {
+        openStoreFolder(session.selection(), request.folder, request.sessionFile, notes);
+        expandAsAsked();
+        out << copiedRows(engine);
+        return;
+    }
+    RequestedSet requested(session.selection(), request, notes);
+    if (requested.set().isMultiSession() && request.groupCaptions.empty()) {
+        streamSet(session, requested, out, notes);
+        return;
+    }
+    // Groups span the sessions: the whole set is loaded.
+    requested.load(notes);
+    expandAsAsked();
+    out << copiedRows(engine);
 }
 
 int runRowsCommand(const DbfRequest& request, std::ostream& out, std::ostream& notes) {
