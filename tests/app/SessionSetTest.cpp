@@ -15,6 +15,8 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "DisplayText.h"
+#include "HeadOfficeFixture.h"
 #include "LogGrid.h"
 #include "LogGridEngine.h"
 #include "LogGridView.h"
@@ -236,6 +238,45 @@ TEST_F(SessionSetTest, aHeadOfficeSetJoinsTheTickedLocations) {
     EXPECT_EQ(frmMain.btnSkipped()->text(), "1 file skipped");
     EXPECT_EQ(frmMain.comboLocations()->text(), "Northcote");
     EXPECT_TRUE(frmMain.lblSessionDate()->toolTip().contains("Fitzroy"));
+}
+
+// The fixture head office, every session of every location: the window's set, loaded on its
+// own threads, holds the rows the session's synchronous load gives, and skips the same files.
+TEST(SessionSetHeadOffice, theWindowsSetIsTheSessionsSet) {
+    const testing::HeadOffice office;
+    testing::ErrorBoxes errorBoxes;
+    SetChoice everything;
+    everything.locations.kind = LocationChoice::Kind::All;
+    everything.sessions = SessionChoice::all();
+
+    SessionSelection alone;
+    alone.start();
+    const SessionSelection::SetLoadResult expected =
+        alone.loadSet(everything, alone.chooseSet(everything));
+
+    TfrmMain frmMain;
+    frmMain.show();
+    frmMain.loadSet(everything);
+    QTRY_VERIFY_WITH_TIMEOUT(frmMain.setLoadPanel() == nullptr, 20000);
+
+    EXPECT_TRUE(errorBoxes.shown().empty());
+    const WorkingTable& shown = frmMain.session().tables().vtblBTN;
+    const WorkingTable& loaded = alone.tables().vtblBTN;
+    ASSERT_EQ(shown.RecordCount(), loaded.RecordCount());
+    ASSERT_EQ(shown.fieldDefs().size(), loaded.fieldDefs().size());
+    for (std::size_t record = 0; record < shown.RecordCount(); ++record) {
+        for (int field = 0; field < shown.fieldCount(); ++field) {
+            ASSERT_EQ(displayText(shown.column(field), record),
+                      displayText(loaded.column(field), record))
+                << record << ", " << field;
+        }
+    }
+    ASSERT_EQ(frmMain.skippedFiles().size(), expected.skipped.size());
+    ASSERT_FALSE(expected.skipped.empty());
+    EXPECT_EQ(frmMain.btnSkipped()->text(), skippedFilesText(expected.skipped.size()));
+    EXPECT_EQ(
+        frmMain.spSession()->text(),
+        QString("%1 sessions").arg(frmMain.session().selection().setInView()->members.size()));
 }
 
 }  // namespace
