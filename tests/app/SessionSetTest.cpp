@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QAccessible>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -149,6 +149,32 @@ TEST_F(SessionSetTest, f5ReadsTheSetAgainAndKeepsTheFocusedRecord) {
     EXPECT_EQ(gridRows(frmMain), 2 + 3 + 7);
     EXPECT_EQ(frmMain.gridBTNLog()->engine()->recordAt(view.currentIndex().row()), 4u);
     EXPECT_EQ(view.currentIndex().column(), 2);
+}
+
+TEST_F(SessionSetTest, followModeReadsTheSetAgainWhenItsNewestSessionGrows) {
+    TfrmMain& frmMain = startInStore();
+    SetChoice lastTwo;
+    lastTwo.sessions = SessionChoice::numbers(3, 4);
+    frmMain.loadSet(lastTwo);
+    waitForSetLoad(frmMain);
+    frmMain.chkFollow()->setChecked(true);
+    EXPECT_TRUE(frmMain.isFollowing());
+
+    frmMain.session().followRound();  // nothing new: nothing read
+    EXPECT_EQ(frmMain.setLoadPanel(), nullptr);
+    writeSession(dataFolder.path() / "BTN00004.DBF", pressesOn("20261211", 6));
+    frmMain.session().followRound();
+    ASSERT_NE(frmMain.setLoadPanel(), nullptr);
+    waitForSetLoad(frmMain);
+    EXPECT_EQ(gridRows(frmMain), 6);
+    EXPECT_TRUE(frmMain.isFollowing());
+
+    // A set without the newest session is not followed.
+    SetChoice older;
+    older.sessions = SessionChoice::numbers(1, 2);
+    frmMain.loadSet(older);
+    waitForSetLoad(frmMain);
+    EXPECT_FALSE(frmMain.isFollowing());
 }
 
 TEST_F(SessionSetTest, theProgressPanelCountsAndCancelsByButtonOrEscape) {
