@@ -49,8 +49,19 @@ void BM_LoadSet(benchmark::State& state) {
         memory = load.table->memoryUsage();
         benchmark::DoNotOptimize(memory);
     }
-    state.counters["rows"] = static_cast<double>(set.recordCount());
+    // What the same sessions cost loaded one at a time, each into a table of its own.
+    std::size_t alone = 0;
+    for (const clavix::SetMember& member : set.members) {
+        clavix::SessionSet one;
+        one.members.push_back(member);
+        alone += clavix::loadSessionSet(one).table->memoryUsage();
+    }
+    const auto rows = static_cast<double>(set.recordCount());
+    state.counters["rows"] = rows;
     state.counters["memory_MB"] = static_cast<double>(memory) / 1e6;
+    state.counters["sessions_alone_MB"] = static_cast<double>(alone) / 1e6;
+    state.counters["extra_bytes_per_row"] =
+        (static_cast<double>(memory) - static_cast<double>(alone)) / rows;
 }
 
 // The floor: every file of the set parsed one after the other on one thread.

@@ -35,7 +35,8 @@ struct LocationChoice {
     std::vector<std::string> names;  // for Named, as the location list has them
 };
 
-// Which sessions of each chosen location: the one chosen in the selector, a range of session
+// Which sessions of each chosen location: the one chosen in the selector (in the current
+// location; elsewhere the newest, as choosing that location would load), a range of session
 // numbers, or all; then, when given, only those whose trading date lies within [since, until].
 struct SessionChoice {
     enum class Kind { Chosen, Numbers, All };

@@ -291,7 +291,7 @@ void LogSession::finishSetLoad(const SetChoice& choice, const SessionSet& set, S
                     place.followEnd();
                 }
             }
-            result = selection_.adoptSet(choice, set, std::move(load));
+            result = selection_.showSet(choice, set, std::move(load));
         }
         if (!result.cancelled) {
             QStringList files;

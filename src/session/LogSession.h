@@ -64,7 +64,7 @@ public:
 
     // A set of sessions, chosen and read on threads of their own while the window stays live
     // (a load running already stops first); its rows come in view when it ends, through the
-    // selection's adoptSet. Progress, the skipped files and the end come as signals.
+    // selection's showSet. Progress, the skipped files and the end come as signals.
     void startSetLoad(const SetChoice& choice);
     // F5 with a set in view: its choice loaded again, the user's place kept.
     void reloadSet();

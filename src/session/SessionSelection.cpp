@@ -232,11 +232,29 @@ SessionSet SessionSelection::chooseSet(const SetChoice& choice) const {
 SessionSelection::SetLoadResult SessionSelection::loadSet(const SetChoice& choice,
                                                           const SessionSet& set,
                                                           const SetLoadOptions& options) {
+    observer_->loadStarted();
     SessionSetLoad load;
-    {
-        observer_->loadStarted();
-        const AtScopeEnd ended([this] { observer_->loadEnded(); });
+    try {
         load = loadSessionSet(set, options);
+    } catch (...) {
+        observer_->loadEnded();
+        throw;
+    }
+    return showLoaded(choice, set, std::move(load));
+}
+
+SessionSelection::SetLoadResult SessionSelection::showSet(const SetChoice& choice,
+                                                          const SessionSet& set,
+                                                          SessionSetLoad load) {
+    observer_->loadStarted();
+    return showLoaded(choice, set, std::move(load));
+}
+
+SessionSelection::SetLoadResult SessionSelection::showLoaded(const SetChoice& choice,
+                                                             const SessionSet& set,
+                                                             SessionSetLoad load) {
+    {
+        const AtScopeEnd ended([this] { observer_->loadEnded(); });
         if (load.cancelled) {
             return {std::move(load.skipped), true};
         }
@@ -245,26 +263,6 @@ SessionSelection::SetLoadResult SessionSelection::loadSet(const SetChoice& choic
         setInView_ = set;
         sessionInView_.clear();
         // A later choice of one session loads it, whichever file tblBTN last named.
-        tables_.vtblBTN.replaceWith(std::move(*load.table));
-    }
-    observer_->loaded();
-    observer_->rowsInViewChanged();
-    return {std::move(load.skipped), false};
-}
-
-SessionSelection::SetLoadResult SessionSelection::adoptSet(const SetChoice& choice,
-                                                           const SessionSet& set,
-                                                           SessionSetLoad load) {
-    if (load.cancelled || !load.table) {
-        return {std::move(load.skipped), true};
-    }
-    {
-        observer_->loadStarted();
-        const AtScopeEnd ended([this] { observer_->loadEnded(); });
-        IsDifferentLocation = false;
-        setChoice_ = choice;
-        setInView_ = set;
-        sessionInView_.clear();
         tables_.vtblBTN.replaceWith(std::move(*load.table));
     }
     observer_->loaded();

@@ -121,10 +121,9 @@ public:
     // cancelled load leaves the rows in view as they were. The choice is kept for reloadSet.
     SetLoadResult loadSet(const SetChoice& choice, const SessionSet& set,
                           const SetLoadOptions& options = {});
-    // loadSet's second half, for a load run elsewhere (the window's, on threads of its own
-    // while the window stays live): puts the loaded rows in view. A cancelled load changes
-    // nothing.
-    SetLoadResult adoptSet(const SetChoice& choice, const SessionSet& set, SessionSetLoad load);
+    // loadSet's second half, for a set read elsewhere (loadSessionSet, on another thread):
+    // its rows shown as loadSet shows them.
+    SetLoadResult showSet(const SetChoice& choice, const SessionSet& set, SessionSetLoad load);
     // Chooses and loads again by the choice last loaded, so that sessions written since join;
     // nothing when no set is in view.
     SetLoadResult reloadSet(const SetLoadOptions& options = {});
@@ -138,6 +137,8 @@ private:
     void reset();
     void LoadLocations(const std::optional<std::string>& sessionFile);
     void readLocationList();
+    // Shows a set read after loadStarted was told; tells loadEnded.
+    SetLoadResult showLoaded(const SetChoice& choice, const SessionSet& set, SessionSetLoad load);
     void changeLocation(const std::string& folder);
     void LoadSessionList(const std::optional<std::string>& sessionFile);
     void loadChosenSession();

@@ -341,18 +341,26 @@ RequestedSet::~RequestedSet() {
 }
 
 void RequestedSet::load(std::ostream& notes) {
-    load(set_, notes);
+    noteSkipped(selection_.loadSet(choice_, set_), notes);
 }
 
-void RequestedSet::loadMember(std::size_t index, std::ostream& notes) {
+SessionSet RequestedSet::memberSet(std::size_t index) const {
     SessionSet one;
     one.fromLocationList = set_.fromLocationList;
     one.members.push_back(set_.members.at(index));
-    load(one, notes);
+    return one;
 }
 
-void RequestedSet::load(const SessionSet& set, std::ostream& notes) {
-    const auto result = selection_.loadSet(choice_, set);
+SessionSetLoad RequestedSet::readMember(std::size_t index) const {
+    return loadSessionSet(memberSet(index), {{}, nullptr, 1});
+}
+
+void RequestedSet::showMember(std::size_t index, SessionSetLoad read, std::ostream& notes) {
+    noteSkipped(selection_.showSet(choice_, memberSet(index), std::move(read)), notes);
+}
+
+void RequestedSet::noteSkipped(const SessionSelection::SetLoadResult& result,
+                               std::ostream& notes) const {
     for (const SkippedFile& skipped : result.skipped) {
         notes << "Skipped " << escapedControls(skipped.file) << ": "
               << escapedControls(skipped.message) << '\n';

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DbfRequest.h"
+#include "SessionSelection.h"
 #include "SessionSet.h"
 
 namespace clavix {
@@ -57,10 +58,14 @@ public:
     // Loads the set, or the set of one of its members, into the selection's vtblBTN; the
     // files skipped are noted.
     void load(std::ostream& notes);
-    void loadMember(std::size_t index, std::ostream& notes);
+    // One member as a set of its own: read (on any thread; nothing of the selection is
+    // touched), then shown in the selection.
+    SessionSetLoad readMember(std::size_t index) const;
+    void showMember(std::size_t index, SessionSetLoad read, std::ostream& notes);
 
 private:
-    void load(const SessionSet& set, std::ostream& notes);
+    SessionSet memberSet(std::size_t index) const;
+    void noteSkipped(const SessionSelection::SetLoadResult& result, std::ostream& notes) const;
 
     SessionSelection& selection_;
     std::optional<std::filesystem::path> previousDirectory_;

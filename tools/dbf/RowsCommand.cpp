@@ -1,6 +1,7 @@
 #include "RowsCommand.h"
 
 #include <algorithm>
+#include <future>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -41,8 +42,18 @@ void streamSet(LogSession& session, RequestedSet& requested, std::ostream& out,
     std::string captions = copiedRows(session.engine());
     captions.resize(std::min(captions.size(), captions.find(kLineEnd)));
     out << (set.fromLocationList ? "Location\t" : "") << "Session No.\t" << captions;
+    // The next session is read on another thread while this one's rows are printed.
+    const auto readAhead = [&requested, &set](std::size_t index) {
+        return index < set.members.size()
+                   ? std::async(std::launch::async,
+                                [&requested, index] { return requested.readMember(index); })
+                   : std::future<SessionSetLoad>();
+    };
+    std::future<SessionSetLoad> next = readAhead(0);
     for (std::size_t index = 0; index < set.members.size(); ++index) {
-        requested.loadMember(index, notes);
+        SessionSetLoad read = next.get();
+        next = readAhead(index + 1);
+        requested.showMember(index, std::move(read), notes);
         if (!session.selection().setInView()) {
             continue;
         }
