@@ -4,15 +4,13 @@
 #include <chrono>
 
 #include "LogGrid.h"
+#include "PaneStatusBar.h"
 #include "formMain.h"
 
 namespace clavix {
 
 namespace {
 
-// After the three declared panes of 100 pixels each.
-constexpr int kLeft = 300;
-constexpr int kWidth = 300;
 constexpr std::chrono::seconds kShownFor{10};
 
 }  // namespace
@@ -21,7 +19,7 @@ StatusNote::StatusNote(TfrmMain& frmMain) : QLabel(frmMain.RzStatusBar1()) {
     setObjectName(QStringLiteral("lblStatusNote"));
     setIndent(4);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setGeometry(kLeft, 0, kWidth, frmMain.RzStatusBar1()->height());
+    frmMain.paneStatusBar()->setMiddle(this);
     clear_.setSingleShot(true);
     clear_.setInterval(kShownFor);
     connect(&clear_, &QTimer::timeout, this, &QLabel::clear);

@@ -8,8 +8,9 @@ namespace clavix {
 
 class TfrmMain;
 
-// What a command has just done ("Copied 303 rows"), in the status bar right of its three
-// panes, which keep their texts, for a few seconds. It follows the grid's copies.
+// What a command has just done ("Copied 303 rows"), in the status bar between its three
+// panes, which keep their texts, and the boxes at its right end, for a few seconds. It follows
+// the grid's copies.
 class StatusNote : public QLabel {
     Q_OBJECT
 

@@ -3,16 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -24,6 +27,11 @@
 #include "PaneStatusBar.h"
 #include "PickList.h"
 #include "ReportPreview.h"
+#include "SessionHeadlineReader.h"
+#include "SessionListDelegate.h"
+#include "SessionSetDialog.h"
+#include "SetLoadPanel.h"
+#include "SkippedFilesDialog.h"
 #include "SummaryPane.h"
 #include "formLoading.h"
 
@@ -37,6 +45,9 @@ constexpr int kPanelHeight = 32;
 constexpr int kStatusBarHeight = 19;
 constexpr int kPaneWidth = 100;
 constexpr int kLabelHeight = 13;
+// Where the session's date and the set button start when the location controls are hidden:
+// past the folder button that follows "Print".
+constexpr int kSetControlsLeftInStore = 282;
 
 QFont declaredFont() {
     QFont font(QStringLiteral("Tahoma"));
@@ -77,6 +88,31 @@ std::string storedFolder(const QString& folder) {
     return storedFromText(folder).value_or(std::string());
 }
 
+// A set's first and last trading dates, short: "1 Dec - 11 Dec 2026".
+QString setDatesText(const SessionSet& set) {
+    std::optional<Date> first;
+    std::optional<Date> last;
+    for (const SetMember& member : set.members) {
+        if (const std::optional<Date>& date = member.headline.tradingDate) {
+            first = first ? std::min(*first, *date) : *date;
+            last = last ? std::max(*last, *date) : *date;
+        }
+    }
+    if (!first || !last) {
+        return {};
+    }
+    if (*first == *last) {
+        return tradingDateText(first);
+    }
+    const QLocale english = QLocale::c();
+    const QDate from(first->year(), first->month(), first->day());
+    const QDate to(last->year(), last->month(), last->day());
+    const QString fromFormat =
+        from.year() == to.year() ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy");
+    return english.toString(from, fromFormat) + QStringLiteral(" - ") +
+           english.toString(to, QStringLiteral("d MMM yyyy"));
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -105,12 +141,16 @@ TfrmMain::TfrmMain(QWidget* parent)
     setTabOrder(gridBTNLog_, comboLogFiles_);
     setTabOrder(comboLogFiles_, RzBitBtn1_);
     setTabOrder(RzBitBtn1_, comboLocations_);
-    setTabOrder(comboLocations_, chkFollow_);
+    setTabOrder(comboLocations_, btnSessionSet_);
+    setTabOrder(btnSessionSet_, btnSkipped_);
+    setTabOrder(btnSkipped_, chkFollow_);
     setTabOrder(chkFollow_, chkActivity_);
     setTabOrder(chkActivity_, chkSummary_);
     session_->setParent(this);
+    headlines_ = new SessionHeadlineReader(this);
     wireEvents();
     wireSession();
+    wireSetLoad();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -128,6 +168,7 @@ void TfrmMain::createPanel(QWidget* client) {
     comboLogFiles_->setObjectName(QStringLiteral("comboLogFiles"));
     comboLogFiles_->setAccessibleName(tr("Session No:"));
     comboLogFiles_->setGeometry(70, 6, 81, 21);
+    comboLogFiles_->setItemDelegate(new SessionListDelegate(comboLogFiles_));
     RzLabel1_->setBuddy(comboLogFiles_);
 
     RzBitBtn1_ = new QPushButton(printerIcon(), tr("Print"), RzPanel1_);
@@ -145,21 +186,30 @@ void TfrmMain::createPanel(QWidget* client) {
     comboLocations_->setGeometry(342, 6, 179, 21);
     lblLocation_->setBuddy(comboLocations_);
 
-    chkFollow_ = new QCheckBox(tr("&Follow new rows"), RzPanel1_);
-    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
-    chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
-    chkFollow_->setGeometry(536, 7, 120, 19);
+    lblSessionDate_ = new QLabel(RzPanel1_);
+    lblSessionDate_->setObjectName(QStringLiteral("lblSessionDate"));
+    lblSessionDate_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    chkActivity_ = new QCheckBox(tr("&Activity"), RzPanel1_);
-    chkActivity_->setObjectName(QStringLiteral("chkActivity"));
-    chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
-    chkActivity_->setGeometry(660, 7, 72, 19);
+    btnSessionSet_ = new QToolButton(RzPanel1_);
+    btnSessionSet_->setObjectName(QStringLiteral("btnSessionSet"));
+    btnSessionSet_->setText(tr("Sessio&ns..."));
+    btnSessionSet_->setAccessibleName(tr("Choose sessions and locations"));
+    btnSessionSet_->setToolTip(tr("Show several sessions, or several locations, in one grid"));
+    btnSessionSet_->setFocusPolicy(Qt::StrongFocus);
+    placeSetControls();
+}
 
-    chkSummary_ = new QCheckBox(tr("S&ummary"), RzPanel1_);
-    chkSummary_->setObjectName(QStringLiteral("chkSummary"));
-    chkSummary_->setToolTip(
-        tr("Count the filtered rows by two columns below the grid (Ctrl+Shift+S)"));
-    chkSummary_->setGeometry(736, 7, 80, 19);
+void TfrmMain::placeSetControls() {
+    // After the location selector in a head office, else where the location label would be.
+    const int left = comboLocations_->isHidden() ? kSetControlsLeftInStore
+                                                 : comboLocations_->geometry().right() + 7;
+    const QFontMetrics metrics = lblSessionDate_->fontMetrics();
+    const int dateWidth = std::max(metrics.horizontalAdvance(lblSessionDate_->text()),
+                                   metrics.horizontalAdvance(QStringLiteral("Wed 28 Sep 2026"))) +
+                          4;
+    lblSessionDate_->setGeometry(left, 6, dateWidth, 21);
+    const int buttonWidth = btnSessionSet_->sizeHint().width();
+    btnSessionSet_->setGeometry(left + dateWidth + 2, 4, buttonWidth, 23);
 }
 
 void TfrmMain::createStatusBar() {
@@ -173,7 +223,37 @@ void TfrmMain::createStatusBar() {
     statusBar->addPane(spSession_);
     statusBar->addPane(spRecCount_);
     statusBar->addPane(spRecCountGrid_);
+
+    // Past the panes, right-aligned: at the declared width the selectors' strip has no room
+    // left for them.
+    btnSkipped_ = new QToolButton(statusBar);
+    btnSkipped_->setObjectName(QStringLiteral("btnSkipped"));
+    btnSkipped_->setAutoRaise(true);
+    btnSkipped_->setFocusPolicy(Qt::StrongFocus);
+    btnSkipped_->setToolTip(tr("List the files that could not be read"));
+    statusBar->addTrailing(btnSkipped_);
+    btnSkipped_->hide();
+
+    chkFollow_ = new QCheckBox(tr("&Follow new rows"), statusBar);
+    chkFollow_->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow_->setToolTip(tr("Show the rows the POS adds to the newest session as they come in"));
+    statusBar->addTrailing(chkFollow_);
+
+    chkActivity_ = new QCheckBox(tr("&Activity"), statusBar);
+    chkActivity_->setObjectName(QStringLiteral("chkActivity"));
+    chkActivity_->setToolTip(tr("Show the presses over the day below the grid (Ctrl+Shift+A)"));
+    statusBar->addTrailing(chkActivity_);
+
+    chkSummary_ = new QCheckBox(tr("S&ummary"), statusBar);
+    chkSummary_->setObjectName(QStringLiteral("chkSummary"));
+    chkSummary_->setToolTip(
+        tr("Count the filtered rows by two columns below the grid (Ctrl+Shift+S)"));
+    statusBar->addTrailing(chkSummary_);
     setStatusBar(RzStatusBar1_);
+}
+
+QStatusBar* TfrmMain::RzStatusBar1() const {
+    return RzStatusBar1_;
 }
 
 void TfrmMain::wireEvents() {
@@ -187,6 +267,13 @@ void TfrmMain::wireEvents() {
             [this] { runHandler([this] { comboLogFilesExit(); }); });
     connect(RzBitBtn1_, &QPushButton::clicked, this,
             [this] { runHandler([this] { RzBitBtn1Click(); }); });
+
+    connect(btnSessionSet_, &QToolButton::clicked, this,
+            [this] { runHandler([this] { btnSessionSetClick(); }); });
+    connect(btnSkipped_, &QToolButton::clicked, this,
+            [this] { runHandler([this] { btnSkippedClick(); }); });
+    connect(comboLogFiles_, &QComboBox::currentIndexChanged, this, &TfrmMain::showSessionDate);
+    connect(headlines_, &SessionHeadlineReader::headlineRead, this, &TfrmMain::showHeadline);
 
     connect(chkFollow_, &QCheckBox::toggled, this,
             [this](bool checked) { runHandler([&] { session_->setFollowWanted(checked); }); });
@@ -308,6 +395,10 @@ void TfrmMain::wireSession() {
     });
     connect(session_, &LogSession::sessionsListed, this, &TfrmMain::showSessions);
     connect(session_, &LogSession::loadStarted, this, [this] {
+        // A set's rows come in view under its own progress panel.
+        if (setLoadPanel_ != nullptr) {
+            return;
+        }
         frmLoading_ = std::make_unique<TfrmLoading>(this);
         frmLoading_->showPainted();
     });
@@ -321,22 +412,67 @@ void TfrmMain::wireSession() {
     });
 }
 
+void TfrmMain::wireSetLoad() {
+    connect(session_, &LogSession::setLoadStarted, this, [this] {
+        if (setLoadPanel_ == nullptr) {
+            setLoadPanel_ = new SetLoadPanel(centralWidget());
+            connect(setLoadPanel_, &SetLoadPanel::cancelRequested, session_,
+                    &LogSession::cancelSetLoad);
+        }
+        setLoadPanel_->setProgress(0, 0, 0);
+        setLoadPanel_->placeOverParent();
+        setLoadPanel_->show();
+    });
+    connect(session_, &LogSession::setLoadProgressed, this,
+            [this](qulonglong sessionsRead, qulonglong sessions, qulonglong presses) {
+                if (setLoadPanel_ != nullptr) {
+                    setLoadPanel_->setProgress(sessionsRead, sessions, presses);
+                }
+            });
+    connect(session_, &LogSession::setSkipped, this,
+            [this](const QStringList& files, const QStringList& messages) {
+                skipped_.clear();
+                for (qsizetype i = 0; i < files.size(); ++i) {
+                    skipped_.emplace_back(files[i], messages.value(i));
+                }
+                btnSkipped_->setText(skippedFilesText(skipped_.size()));
+                btnSkipped_->setAccessibleName(btnSkipped_->text());
+                btnSkipped_->setVisible(!skipped_.empty());
+            });
+    connect(session_, &LogSession::setLoadFailed, this, &showErrorBox);
+    connect(session_, &LogSession::setLoadEnded, this, [this] {
+        if (setLoadPanel_ != nullptr) {
+            const bool hadFocus = setLoadPanel_->isAncestorOf(QApplication::focusWidget());
+            setLoadPanel_->deleteLater();
+            setLoadPanel_->hide();
+            setLoadPanel_ = nullptr;
+            if (hadFocus) {
+                gridBTNLog_->viewBTNLog()->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    });
+}
+
 void TfrmMain::FormShow() {
     lblLocation_->hide();
     comboLocations_->hide();
+    placeSetControls();
     session_->selection().start(startSession_);
 }
 
 void TfrmMain::startOver(const std::optional<std::string>& sessionFile) {
+    session_->cancelSetLoad();
     lblLocation_->hide();
     comboLocations_->hide();
     comboLocations_->clearEntries();
+    placeSetControls();
     session_->selection().startOver(sessionFile);
 }
 
 void TfrmMain::showLocations() {
     lblLocation_->show();
     comboLocations_->show();
+    placeSetControls();
     comboLocations_->clearEntries();
     for (const Location& location : session_->selection().locations()) {
         comboLocations_->addEntry(textFromStored(location.name), textFromStored(location.folder));
@@ -344,6 +480,9 @@ void TfrmMain::showLocations() {
 }
 
 void TfrmMain::comboLocationsSelect() {
+    if (storedFolder(comboLocations_->value()) != session_->selection().locationFolder()) {
+        session_->cancelSetLoad();
+    }
     session_->selection().selectLocation(storedFolder(comboLocations_->value()));
 }
 
@@ -354,21 +493,104 @@ void TfrmMain::comboLocationsExit() {
 void TfrmMain::showSessions() {
     const SessionSelection& selection = session_->selection();
     comboLogFiles_->clearEntries();
+    std::vector<std::string> fileNames;
     for (const SessionEntry& entry : selection.sessions()) {
         comboLogFiles_->addEntry(QString::fromStdString(entry.shownText),
                                  QString::fromStdString(entry.fileName));
+        fileNames.push_back(entry.fileName);
     }
     if (!selection.chosenSession().empty()) {
         comboLogFiles_->setValue(QString::fromStdString(selection.chosenSession()));
     }
+    showSessionDate();
+    headlines_->read(selection.locationFolder(), std::move(fileNames));
+}
+
+void TfrmMain::showHeadline(const QString& fileName, const QStringList& columns,
+                            const QString& error) {
+    for (int i = 0; i < comboLogFiles_->count(); ++i) {
+        if (comboLogFiles_->entryValue(i) == fileName) {
+            setSessionDetail(*comboLogFiles_, i, columns);
+            comboLogFiles_->setItemData(i, error.isEmpty() ? QVariant() : QVariant(error),
+                                        Qt::ToolTipRole);
+            if (i == comboLogFiles_->currentIndex()) {
+                showSessionDate();
+            }
+            return;
+        }
+    }
+}
+
+void TfrmMain::showSessionDate() {
+    const std::optional<SessionSet>& set = session_->selection().setInView();
+    QString date;
+    QString description;
+    if (set && set->isMultiSession()) {
+        date = setDatesText(*set);
+        description = QString::fromStdString(describeSessionSet(*set));
+    } else {
+        const int index = comboLogFiles_->currentIndex();
+        if (index >= 0) {
+            date = comboLogFiles_->itemData(index, SessionListDelegate::kSessionDetailRole)
+                       .toStringList()
+                       .value(0);
+        }
+    }
+    lblSessionDate_->setText(date);
+    lblSessionDate_->setToolTip(description);
+    lblSessionDate_->setAccessibleName(set && set->isMultiSession() ? tr("Dates of the sessions")
+                                                                    : tr("Trading date"));
+    comboLogFiles_->setAccessibleDescription(date);
+    placeSetControls();
 }
 
 void TfrmMain::comboLogFilesSelect() {
+    session_->cancelSetLoad();
     LoadSession();
 }
 
 void TfrmMain::comboLogFilesExit() {
+    // Leaving the selector keeps a set in view (or loading) drawn from the session chosen.
+    const SessionSelection& selection = session_->selection();
+    if ((selection.setInView() || session_->isSetLoading()) &&
+        comboLogFiles_->value().toStdString() == selection.chosenSession()) {
+        return;
+    }
+    session_->cancelSetLoad();
     LoadSession();
+}
+
+void TfrmMain::btnSessionSetClick() {
+    const SessionSelection& selection = session_->selection();
+    std::vector<std::string> names;
+    if (selection.isMarrowby()) {
+        for (const Location& location : selection.locations()) {
+            names.push_back(location.name);
+        }
+    }
+    const QDate today = QDate::currentDate();
+    SessionSetDialog dialog(std::move(names), selection.setChoiceInView(),
+                            Date::fromYmd(today.year(), today.month(), today.day()), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    loadSet(dialog.choice());
+}
+
+void TfrmMain::loadSet(const SetChoice& choice) {
+    const bool oneSession = choice.sessions.kind == SessionChoice::Kind::Chosen &&
+                            choice.locations.kind == LocationChoice::Kind::Current;
+    if (oneSession) {
+        session_->cancelSetLoad();
+        LoadSession();
+        return;
+    }
+    session_->startSetLoad(choice);
+}
+
+void TfrmMain::btnSkippedClick() {
+    SkippedFilesDialog dialog(skipped_, this);
+    dialog.exec();
 }
 
 void TfrmMain::LoadSession() {
@@ -376,12 +598,24 @@ void TfrmMain::LoadSession() {
 }
 
 void TfrmMain::reloadSession() {
+    if (session_->selection().setInView()) {
+        session_->reloadSet();
+        return;
+    }
     session_->reload(comboLogFiles_->value().toStdString());
 }
 
 void TfrmMain::showLoaded() {
-    spSession_->setText(tr("Session No. %1").arg(comboLogFiles_->text()));
+    const std::optional<SessionSet>& set = session_->selection().setInView();
+    if (set && set->isMultiSession()) {
+        spSession_->setText(tr("%1 sessions").arg(set->members.size()));
+    } else {
+        spSession_->setText(tr("Session No. %1").arg(comboLogFiles_->text()));
+        skipped_.clear();
+        btnSkipped_->hide();
+    }
     showRecordCount();
+    showSessionDate();
 }
 
 void TfrmMain::showRecordCount() {

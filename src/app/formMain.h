@@ -4,6 +4,8 @@
 #include <QRect>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "LogGrid.h"
 #include "LogReport.h"
@@ -14,12 +16,16 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
+class QToolButton;
 
 namespace clavix {
 
 class ActivityPane;
+class PaneStatusBar;
 class SummaryPane;
 class PickList;
+class SessionHeadlineReader;
+class SetLoadPanel;
 class TfrmLoading;
 
 // The main window: the log grid over the session, the session and location selectors, the
@@ -47,6 +53,13 @@ public:
     void comboLogFilesSelect();
     void comboLogFilesExit();
     void RzBitBtn1Click();
+    // "Sessions...": asks for a set and loads it; this session of this location chosen
+    // loads the session alone, as the selector does.
+    void btnSessionSetClick();
+    // Loads the set on threads of its own; the progress panel shows until it ends.
+    void loadSet(const SetChoice& choice);
+    // The files the set in view could not read, with the reader's messages.
+    void btnSkippedClick();
     // Another data folder, made the working directory, opened as a start there would open it
     // (FormShow's steps), with sessionFile chosen in place of the newest when given.
     void startOver(const std::optional<std::string>& sessionFile = std::nullopt);
@@ -64,6 +77,10 @@ public:
 
     // The loading splash while a load runs; nothing otherwise.
     TfrmLoading* frmLoading() const { return frmLoading_.get(); }
+    // The progress and Cancel over the grid while a set loads; nothing otherwise.
+    SetLoadPanel* setLoadPanel() const { return setLoadPanel_; }
+    // The files the last set's load skipped: (file, message).
+    const std::vector<std::pair<QString, QString>>& skippedFiles() const { return skipped_; }
 
     // The form's components, under their object names.
     LogGrid* gridBTNLog() const { return gridBTNLog_; }
@@ -71,7 +88,15 @@ public:
     QLabel* RzLabel1() const { return RzLabel1_; }   // the label "Session No:"
     PickList* comboLogFiles() const { return comboLogFiles_; }
     QPushButton* RzBitBtn1() const { return RzBitBtn1_; }  // the "Print" button
-    QCheckBox* chkFollow() const { return chkFollow_; }    // "Follow new rows", off at start
+    // The chosen session's trading date, beside the selectors.
+    QLabel* lblSessionDate() const { return lblSessionDate_; }
+    // "Sessions...": chooses a set of sessions and locations to show in one grid.
+    QToolButton* btnSessionSet() const { return btnSessionSet_; }
+    // In the status bar, past its panes: how many files of a set could not be read, shown
+    // only then; it lists them.
+    QToolButton* btnSkipped() const { return btnSkipped_; }
+    // The three boxes stand in the status bar, past its panes.
+    QCheckBox* chkFollow() const { return chkFollow_; }  // "Follow new rows", off at start
     // "Activity" (Ctrl+Shift+A), off at start: shows the activity pane below the grid, in a
     // splitter; both are made when the pane is first shown (nothing before) and stay.
     QCheckBox* chkActivity() const { return chkActivity_; }
@@ -83,7 +108,8 @@ public:
     QSplitter* splitter() const { return splitter_; }
     QLabel* lblLocation() const { return lblLocation_; }
     PickList* comboLocations() const { return comboLocations_; }
-    QStatusBar* RzStatusBar1() const { return RzStatusBar1_; }  // the three panes
+    QStatusBar* RzStatusBar1() const;  // the three panes
+    PaneStatusBar* paneStatusBar() const { return RzStatusBar1_; }
     QLabel* spSession() const { return spSession_; }
     QLabel* spRecCount() const { return spRecCount_; }
     QLabel* spRecCountGrid() const { return spRecCountGrid_; }
@@ -94,6 +120,7 @@ protected:
 private:
     void createPanel(QWidget* client);
     void createStatusBar();
+    void placeSetControls();
     void wireEvents();
     void wireSession();
     void centreInWorkArea();
@@ -107,6 +134,9 @@ private:
     void showSessions();
     void showLoaded();
     void showRecordCount();
+    void showSessionDate();
+    void showHeadline(const QString& fileName, const QStringList& columns, const QString& error);
+    void wireSetLoad();
     void takePlace();
     void restorePlace(bool followEnd);
 
@@ -115,6 +145,9 @@ private:
     LogSession* session_;
     LogReport repBTNLog_;
     std::unique_ptr<TfrmLoading> frmLoading_;
+    SessionHeadlineReader* headlines_ = nullptr;
+    SetLoadPanel* setLoadPanel_ = nullptr;
+    std::vector<std::pair<QString, QString>> skipped_;
     // The user's place while the rows in view are read again or appended to.
     std::optional<LogGrid::Place> keptPlace_;
     std::optional<std::string> startSession_;
@@ -126,6 +159,9 @@ private:
     QLabel* RzLabel1_ = nullptr;
     PickList* comboLogFiles_ = nullptr;
     QPushButton* RzBitBtn1_ = nullptr;
+    QLabel* lblSessionDate_ = nullptr;
+    QToolButton* btnSessionSet_ = nullptr;
+    QToolButton* btnSkipped_ = nullptr;
     QCheckBox* chkFollow_ = nullptr;
     QCheckBox* chkActivity_ = nullptr;
     ActivityPane* activityPane_ = nullptr;
@@ -134,7 +170,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     PickList* comboLocations_ = nullptr;
-    QStatusBar* RzStatusBar1_ = nullptr;
+    PaneStatusBar* RzStatusBar1_ = nullptr;
     QLabel* spSession_ = nullptr;
     QLabel* spRecCount_ = nullptr;
     QLabel* spRecCountGrid_ = nullptr;

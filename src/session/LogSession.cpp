@@ -15,6 +15,7 @@
 #include "GridColumns.h"
 #include "HostPath.h"
 #include "PrintCopy.h"
+#include "SessionHeadline.h"
 #include "TextRules.h"
 
 namespace clavix {
@@ -95,7 +96,10 @@ LogSession::LogSession(QObject* parent)
     connect(&follower_, &SessionFollower::mayHaveGrown, this, &LogSession::followRound);
 }
 
-LogSession::~LogSession() = default;
+LogSession::~LogSession() {
+    // The set's thread is joined with the members; let it stop at its next file.
+    cancelSetLoad();
+}
 
 void LogSession::reload(const std::string& fileName) {
     PlaceScope place(*this);
@@ -111,11 +115,13 @@ void LogSession::setFollowWanted(bool wanted) {
 }
 
 void LogSession::updateFollowing() {
-    if (!followWanted_ || !selection_.isNewestInView()) {
+    const bool setInView = selection_.setInView().has_value();
+    if (!followWanted_ ||
+        !(setInView ? selection_.setHoldsNewest() : selection_.isNewestInView())) {
         follower_.stop();
         return;
     }
-    const std::string fullName = tables().tblBTN.fullFileName();
+    const std::string fullName = setInView ? newestFileOfSet() : tables().tblBTN.fullFileName();
     std::filesystem::path file;
     try {
         file = existingTableFile(fullName);
@@ -135,7 +141,25 @@ void LogSession::stopFollowing(const QString& message) {
     emit followStopped(message);
 }
 
+std::string LogSession::newestFileOfSet() const {
+    if (!selection_.setHoldsNewest()) {
+        return {};
+    }
+    return sessionFilePath(selection_.locationFolder(), selection_.sessions().back().fileName);
+}
+
 void LogSession::followRound() {
+    if (follower_.isFollowing() && selection_.setInView()) {
+        // A set's rows are in location and session order: what the newest session gains is
+        // not an append of the set, so the set is read again once that file has grown.
+        std::error_code error;
+        const std::uintmax_t size =
+            std::filesystem::file_size(toHostPath(newestFileOfSet()), error);
+        if (!isSetLoading() && !error && size != followedSize_) {
+            runSetLoad(*selection_.setChoiceInView(), true, true);
+        }
+        return;
+    }
     if (!follower_.isFollowing() || selection_.sessionInView().empty()) {
         return;
     }
@@ -165,6 +189,127 @@ void LogSession::followRound() {
         // The round runs on the watch's signal: nothing above it is there to show the error.
         stopFollowing(messageText(error.what()));
     }
+}
+
+void LogSession::startSetLoad(const SetChoice& choice) {
+    runSetLoad(choice, false, false);
+}
+
+void LogSession::reloadSet() {
+    if (const std::optional<SetChoice>& choice = selection_.setChoiceInView()) {
+        runSetLoad(SetChoice(*choice), true, false);
+    }
+}
+
+void LogSession::cancelSetLoad() {
+    if (setCancel_) {
+        setCancel_->store(true);
+    }
+}
+
+void LogSession::runSetLoad(const SetChoice& choice, bool keepPlace, bool followEnd) {
+    cancelSetLoad();
+    if (setLoader_.joinable()) {
+        setLoader_.join();
+    }
+    const int generation = ++setGeneration_;
+    setCancel_ = std::make_shared<std::atomic<bool>>(false);
+    SetSource source;
+    if (selection_.isMarrowby()) {
+        for (const Location& location : selection_.locations()) {
+            source.locations.push_back({location.name, location.folder});
+        }
+    }
+    source.currentFolder = selection_.locationFolder();
+    source.chosenFile = selection_.chosenSession();
+    {
+        std::error_code error;
+        const std::string newest =
+            selection_.sessions().empty()
+                ? std::string()
+                : sessionFilePath(source.currentFolder, selection_.sessions().back().fileName);
+        followedSize_ = std::filesystem::file_size(toHostPath(newest), error);
+    }
+    setLoading_ = true;
+    emit setLoadStarted();
+
+    setLoader_ = std::jthread([this, generation, choice, source = std::move(source),
+                               cancel = setCancel_, keepPlace, followEnd] {
+        // What the thread finds goes to the window's thread, unless a later load took over.
+        const auto post = [this, generation](auto action) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, action] {
+                    if (generation == setGeneration_) {
+                        action();
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        try {
+            auto set = std::make_shared<SessionSet>(chooseSessionSet(source, choice));
+            SetLoadOptions options;
+            options.cancel = cancel.get();
+            options.progress = [this, &post](const SetLoadProgress& progress) {
+                post([this, progress] {
+                    emit setLoadProgressed(progress.sessionsRead, progress.sessionCount,
+                                           progress.pressesRead);
+                });
+            };
+            auto load = std::make_shared<SessionSetLoad>(loadSessionSet(*set, options));
+            post([this, choice, set, load, keepPlace, followEnd] {
+                finishSetLoad(choice, *set, std::move(*load), keepPlace, followEnd);
+            });
+        } catch (const std::bad_alloc&) {
+            post([this] {
+                setLoading_ = false;
+                emit setLoadFailed(QCoreApplication::translate(
+                    "clavix::ErrorBox",
+                    "The command could not be finished: there is not enough memory for it"));
+                emit setLoadEnded();
+            });
+        } catch (const std::exception& error) {
+            post([this, message = messageText(error.what())] {
+                setLoading_ = false;
+                emit setLoadFailed(message);
+                emit setLoadEnded();
+            });
+        }
+    });
+}
+
+void LogSession::finishSetLoad(const SetChoice& choice, const SessionSet& set, SessionSetLoad load,
+                               bool keepPlace, bool followEnd) {
+    setLoading_ = false;
+    try {
+        SessionSelection::SetLoadResult result;
+        {
+            PlaceScope place(*this);
+            if (keepPlace && !load.cancelled && selection_.setInView()) {
+                place.announce();
+                if (followEnd) {
+                    place.followEnd();
+                }
+            }
+            result = selection_.showSet(choice, set, std::move(load));
+        }
+        if (!result.cancelled) {
+            QStringList files;
+            QStringList messages;
+            for (const SkippedFile& skipped : result.skipped) {
+                files << messageText(skipped.file);
+                messages << messageText(skipped.message);
+            }
+            emit setSkipped(files, messages);
+        }
+    } catch (const std::bad_alloc&) {
+        emit setLoadFailed(QCoreApplication::translate(
+            "clavix::ErrorBox",
+            "The command could not be finished: there is not enough memory for it"));
+    } catch (const std::exception& error) {
+        emit setLoadFailed(messageText(error.what()));
+    }
+    emit setLoadEnded();
 }
 
 void LogSession::prepareReport(LogReport& report, ReportSubject subject) {

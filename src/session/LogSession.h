@@ -2,10 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "LogGridEngine.h"
 #include "LogReport.h"
@@ -58,6 +62,16 @@ public:
     // that fails stops follow mode and says why once (followStopped), not once a second.
     void followRound();
 
+    // A set of sessions, chosen and read on threads of their own while the window stays live
+    // (a load running already stops first); its rows come in view when it ends, through the
+    // selection's showSet. Progress, the skipped files and the end come as signals.
+    void startSetLoad(const SetChoice& choice);
+    // F5 with a set in view: its choice loaded again, the user's place kept.
+    void reloadSet();
+    // Stops the set's load; the rows in view stay as they were.
+    void cancelSetLoad();
+    bool isSetLoading() const { return setLoader_.joinable() && setLoading_; }
+
     // The print command's data side: the visible data rows copied into vtblPrint, in display
     // order, and the report told its filter line (the filter description), its subject and,
     // when no row prints, why.
@@ -77,12 +91,26 @@ signals:
     void rowsChangedInPlace(bool followEnd);
     // Follow mode went off because a round failed; the message is the error's, to show.
     void followStopped(const QString& message);
+    // A set's load runs from setLoadStarted to setLoadEnded, which comes also when it is
+    // cancelled or fails (setLoadFailed first, with the message to show). setSkipped comes
+    // before setLoadEnded when its rows came in view: the files left out and why (both
+    // lists empty when none was).
+    void setLoadStarted();
+    void setLoadProgressed(qulonglong sessionsRead, qulonglong sessions, qulonglong presses);
+    void setSkipped(const QStringList& files, const QStringList& messages);
+    void setLoadFailed(const QString& message);
+    void setLoadEnded();
 
 private:
     // Passes the selection's changes on as this session's signals.
     class Relay;
 
     void updateFollowing();
+    void runSetLoad(const SetChoice& choice, bool keepPlace, bool followEnd);
+    void finishSetLoad(const SetChoice& choice, const SessionSet& set, SessionSetLoad load,
+                       bool keepPlace, bool followEnd);
+    // The newest session's file while a set holding it is in view; empty otherwise.
+    std::string newestFileOfSet() const;
     void stopFollowing(const QString& message);
 
     std::unique_ptr<Relay> relay_;
@@ -90,6 +118,14 @@ private:
     LogGridEngine engine_{selection_.tables().vtblBTN};
     SessionFollower follower_;
     bool followWanted_ = false;
+    // The set's load: its thread, its cancel flag, and which load the window's thread
+    // listens to (a load stopped for another may still post what it had).
+    std::jthread setLoader_;
+    std::shared_ptr<std::atomic<bool>> setCancel_;
+    int setGeneration_ = 0;
+    bool setLoading_ = false;
+    // The newest session's size when the set following it was read.
+    std::uintmax_t followedSize_ = 0;
 };
 
 }  // namespace clavix

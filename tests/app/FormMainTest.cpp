@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolButton>
@@ -13,6 +15,7 @@
 #include "FilterPanel.h"
 #include "LogGrid.h"
 #include "LogGridView.h"
+#include "PaneStatusBar.h"
 #include "PickList.h"
 
 namespace clavix {
@@ -102,6 +105,37 @@ TEST(TfrmMain, placementKeepsTheWindowInsideTheWorkArea) {
     }
 }
 
+// At the declared size, with the location controls in view as in a head office, every control
+// of the two bottom strips lies inside the window, none over another, so the mouse reaches each.
+TEST(TfrmMain, everyBottomControlFitsTheDeclaredWindow) {
+    TfrmMain frmMain;
+    frmMain.lblSessionDate()->setText("Wed 28 Sep 2026");
+    layOut(frmMain);
+    // A hidden window's widgets get their resize events only when shown.
+    QResizeEvent resized(frmMain.paneStatusBar()->size(), QSize());
+    QApplication::sendEvent(frmMain.paneStatusBar(), &resized);
+    const std::vector<const QWidget*> controls = {
+        frmMain.RzLabel1(),       frmMain.comboLogFiles(),  frmMain.RzBitBtn1(),
+        frmMain.lblLocation(),    frmMain.comboLocations(), frmMain.lblSessionDate(),
+        frmMain.btnSessionSet(),  frmMain.spSession(),      frmMain.spRecCount(),
+        frmMain.spRecCountGrid(), frmMain.chkFollow(),      frmMain.chkActivity(),
+        frmMain.chkSummary()};
+    const QRect window(QPoint(0, 0), frmMain.size());
+    std::vector<QRect> placed;
+    for (const QWidget* control : controls) {
+        const QRect rect = inWindow(*control, frmMain);
+        EXPECT_TRUE(window.contains(rect)) << control->objectName().toStdString();
+        EXPECT_GE(rect.width(), control->sizeHint().width() * 9 / 10)
+            << control->objectName().toStdString();
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_FALSE(placed[i].intersects(rect))
+                << control->objectName().toStdString() << " over "
+                << controls[i]->objectName().toStdString();
+        }
+        placed.push_back(rect);
+    }
+}
+
 TEST(TfrmMain, panesKeepTheirWidthWhateverTheirText) {
     TfrmMain frmMain;
     frmMain.spSession()->setText("Session No. 1234567890123456789012345678901234567890");
@@ -138,6 +172,8 @@ TEST(TfrmMain, tabOrderRunsFromTheGridThroughThePanel) {
                                                   frmMain.comboLogFiles(),
                                                   frmMain.RzBitBtn1(),
                                                   frmMain.comboLocations(),
+                                                  frmMain.btnSessionSet(),
+                                                  frmMain.btnSkipped(),
                                                   frmMain.chkFollow(),
                                                   frmMain.chkActivity(),
                                                   frmMain.chkSummary()};
