@@ -1,4 +1,4 @@
-// The bare single-thread parse of a table file as a whole process, the floor that
+// The honest single-thread parse of a table file as a whole process, the floor that
 // `clavix-dbf load` is measured against (scripts/load-ratio.sh).
 //   clavix-bare-parse FILE            parses FILE and prints its record count
 //   clavix-bare-parse --folder ROWS   prints the benchmarks' store folder of a session of ROWS

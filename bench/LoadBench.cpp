@@ -1,5 +1,6 @@
-// Loading a session: the viewer's copy (employee table, session log, both lookups) against a
-// bare parse of the same file into typed columns, the floor any reader has to pay.
+// Loading a session: the viewer's copy (employee table, session log, both lookups) against the
+// honest single-thread parse of the same file (mapped, typed columns, texts as views into it),
+// the floor any reader has to pay.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,7 +28,8 @@ void BM_LoadSession(benchmark::State& state) {
     state.counters["memory_to_file"] = static_cast<double>(memory) / static_cast<double>(fileSize);
 }
 
-// The floor any reader has to pay: one thread, no lookups, no dictionary, no null bitmaps.
+// The floor any reader has to pay: one thread, the file mapped, no copy per field, no lookups,
+// no dictionary, no null bitmaps.
 void BM_BareParse(benchmark::State& state) {
     const auto rows = static_cast<std::size_t>(state.range(0));
     const auto path = clavix::bench::sessionFolder(rows) / "BTN00001.DBF";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole-process load of a session against the bare single-thread parse of the same file,
 # paired: both commands run alternately, and the median of the per-pair ratios is printed
-# (at most 1.0 is the target), with the load's peak memory against the file's size.
+# (at most 0.6 is the target), with the load's peak memory against the file's size.
 #
 #   scripts/load-ratio.sh [ROWS [PAIRS]]     default: 1000000 rows, 11 pairs
 #
@@ -17,9 +17,9 @@ build=$root/build/bench
 cd "$root"
 cmake --preset bench >/dev/null
 cmake --build "$build" -j2 --target clavix-dbf clavix-bare-parse >/dev/null
-# CLAVIX_DBF: another clavix-dbf to measure, an earlier build say.
+# CLAVIX_DBF, CLAVIX_BARE_PARSE: another clavix-dbf or bare parse to measure, earlier builds say.
 dbf=${CLAVIX_DBF:-$build/tools/dbf/clavix-dbf}
-bare=$build/bench/clavix-bare-parse
+bare=${CLAVIX_BARE_PARSE:-$build/bench/clavix-bare-parse}
 
 folder=$("$bare" --folder "$rows")
 session=$folder/BTN00001.DBF
@@ -55,7 +55,7 @@ for ((i = 1; i <= pairs; i++)); do
 done
 median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "median ratio load / bare parse: $median (target at most 1.0)"
+echo "median ratio load / bare parse: $median (target at most 0.6)"
 
 peak_kb=$( { /usr/bin/time -f '%M' "$dbf" load "$folder" --summary >/dev/null; } 2>&1 | tail -1)
 # The same program doing nothing: mostly the pages of the shared libraries it maps (Qt, the C++

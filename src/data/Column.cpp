@@ -1,7 +1,5 @@
 #include "Column.h"
 
-#include "FieldReader.h"
-
 namespace clavix {
 
 namespace {
@@ -82,16 +80,6 @@ void Column::truncate(std::size_t rows) {
                         });
 }
 
-void Column::pushNullBit(bool isNull) {
-    if ((rowCount_ & 63) == 0) {
-        nulls_.push_back(0);
-    }
-    if (isNull) {
-        nulls_.back() |= std::uint64_t{1} << (rowCount_ & 63);
-    }
-    ++rowCount_;
-}
-
 void Column::appendNull() {
     visitStorage(*this, Overloaded{
                             [](TextCodes& codes) { codes.append(kNullCode); },
@@ -102,32 +90,8 @@ void Column::appendNull() {
     pushNullBit(true);
 }
 
-void Column::appendSmallInt(std::int16_t value) {
-    smallInts_.push_back(value);
-    pushNullBit(false);
-}
-
-void Column::appendNumber(double value) {
-    numbers_.append(value);
-    pushNullBit(false);
-}
-
-void Column::appendDate(Date value) {
-    dates_.push_back(value.dayNumber());
-    pushNullBit(false);
-}
-
-std::string_view Column::cut(std::string_view value) const {
-    return cutToSize(value, def_.size);
-}
-
 void Column::appendText(std::string_view value) {
     appendTextCode(internText(value));
-}
-
-void Column::appendTextCode(std::uint32_t code) {
-    codes_.append(code);
-    pushNullBit(code == kNullCode);
 }
 
 void Column::appendRows(const Column& part) {

@@ -7,6 +7,7 @@
 
 #include "Date.h"
 #include "FieldDef.h"
+#include "FieldReader.h"
 #include "FloatValues.h"
 #include "TextCodes.h"
 #include "TextPool.h"
@@ -52,13 +53,26 @@ public:
     // Drops the rows from `rows` on; their texts stay in the pool.
     void truncate(std::size_t rows);
     void appendNull();
-    void appendSmallInt(std::int16_t value);
-    void appendNumber(double value);
-    void appendDate(Date value);
+    // Inline, as a copy makes one call per field of every record.
+    void appendSmallInt(std::int16_t value) {
+        smallInts_.push_back(value);
+        pushNullBit(false);
+    }
+    void appendNumber(double value) {
+        numbers_.append(value);
+        pushNullBit(false);
+    }
+    void appendDate(Date value) {
+        dates_.push_back(value.dayNumber());
+        pushNullBit(false);
+    }
     // Cut to the column's size.
     void appendText(std::string_view value);
     std::uint32_t internText(std::string_view value) { return pool_->intern(cut(value)); }
-    void appendTextCode(std::uint32_t code);
+    void appendTextCode(std::uint32_t code) {
+        codes_.append(code);
+        pushNullBit(code == kNullCode);
+    }
     // Appends the rows of a column of the same field; its texts join this pool in the order of
     // their codes there, so rows parsed apart get the codes one pass over them would give.
     void appendRows(const Column& part);
@@ -76,8 +90,14 @@ private:
     template <typename Self, typename Visitor>
     static decltype(auto) visitStorage(Self& self, Visitor&& visit);
 
-    std::string_view cut(std::string_view value) const;
-    void pushNullBit(bool isNull);
+    std::string_view cut(std::string_view value) const { return cutToSize(value, def_.size); }
+    void pushNullBit(bool isNull) {
+        if ((rowCount_ & 63) == 0) {
+            nulls_.push_back(0);
+        }
+        nulls_.back() |= std::uint64_t{isNull} << (rowCount_ & 63);
+        ++rowCount_;
+    }
 
     FieldDef def_;
     std::size_t rowCount_ = 0;

@@ -76,38 +76,89 @@ void keepRows(const std::vector<Column*>& columns, std::size_t rows) {
     }
 }
 
+// Whether a field holds the same bytes as in the record before: inline, eight bytes at a time,
+// as the copy asks for most fields of every record.
+bool sameBytes(const char* bytes, const char* before, std::size_t width) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= width; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::uint64_t wordBefore = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        std::memcpy(&wordBefore, before + at, sizeof wordBefore);
+        if (word != wordBefore) {
+            return false;
+        }
+    }
+    for (; at < width; ++at) {
+        if (bytes[at] != before[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// As readText, inline.
+std::string_view withoutTrailingBlanks(std::string_view bytes) {
+    std::size_t length = bytes.size();
+    while (length > 0 && bytes[length - 1] == ' ') {
+        --length;
+    }
+    return bytes.substr(0, length);
+}
+
+// A small integer as read, or kNoSmallInt for none: a plain number, not an optional, which
+// costs the per-field loop a stall each time it is stored and read back.
+constexpr std::int32_t kNoSmallInt = std::numeric_limits<std::int32_t>::min();
+
 // Numbers as writers store them, right-aligned digits with an optional minus, read in one
-// pass; nullopt for anything else, which the general readers then read to the same value.
-std::optional<std::int64_t> plainNumber(std::string_view bytes, std::size_t maxDigits) {
-    std::size_t at = bytes.find_first_not_of(' ');
-    if (at == std::string_view::npos) {
-        return std::nullopt;
+// pass; false for anything else, which the general readers then read to the same value.
+bool plainNumber(std::string_view bytes, std::size_t maxDigits, std::int64_t& value) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end && *at == ' ') {
+        ++at;
     }
-    const bool negative = bytes[at] == '-';
+    if (at == end) {
+        return false;
+    }
+    const bool negative = *at == '-';
     at += negative ? 1 : 0;
-    const std::size_t digitsFrom = at;
-    std::int64_t value = 0;
-    for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
-        value = value * 10 + (bytes[at] - '0');
+    const char* const digitsFrom = at;
+    // Unsigned, so that a field of more digits than maxDigits wraps harmlessly before it is
+    // turned down.
+    std::uint64_t number = 0;
+    for (; at < end && static_cast<unsigned char>(*at - '0') < 10; ++at) {
+        number = number * 10 + static_cast<unsigned char>(*at - '0');
     }
-    if (at == bytes.size() && at > digitsFrom && at - digitsFrom <= maxDigits) {
-        return negative ? -value : value;
+    if (at != end || at == digitsFrom || static_cast<std::size_t>(at - digitsFrom) > maxDigits) {
+        return false;
     }
-    return std::nullopt;
+    value = negative ? -static_cast<std::int64_t>(number) : static_cast<std::int64_t>(number);
+    return true;
 }
 
-std::optional<std::int16_t> smallIntOf(std::string_view bytes) {
-    if (const auto value = plainNumber(bytes, 4)) {
-        return static_cast<std::int16_t>(*value);
+std::int32_t smallIntOf(std::string_view bytes) {
+    if (std::int64_t value = 0; plainNumber(bytes, 4, value)) {
+        return static_cast<std::int16_t>(value);
     }
-    return readSmallInt(bytes);
+    const auto read = readSmallInt(bytes);
+    return read ? *read : kNoSmallInt;
 }
 
-std::optional<double> floatOf(std::string_view bytes) {
-    if (const auto value = plainNumber(bytes, 15)) {
-        return static_cast<double>(*value);
+std::int32_t binarySmallIntOf(std::string_view bytes) {
+    const auto read = readBinarySmallInt(bytes);
+    return read ? *read : kNoSmallInt;
+}
+
+// False for no value.
+bool floatOf(std::string_view bytes, double& value) {
+    if (std::int64_t whole = 0; plainNumber(bytes, 15, whole)) {
+        value = static_cast<double>(whole);
+        return true;
     }
-    return readFloat(bytes);
+    const auto read = readFloat(bytes);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 }  // namespace
@@ -175,27 +226,27 @@ private:
     ParsedBlock parseBlock(const std::vector<Column*>& columns, std::uint32_t from,
                            std::uint32_t to) const;
     std::uint32_t lookupCode(FieldTarget& target, const BoundField& field, const char* record,
-                             const std::optional<std::int16_t>* keyReadBefore) const;
+                             const std::int32_t* keyReadBefore) const;
 
     const DiskTable& table_;
     std::vector<FieldPlan> plans_;
     std::size_t dateCount_ = 0;
 };
 
-std::uint32_t DiskTable::RecordParser::lookupCode(
-    FieldTarget& target, const BoundField& field, const char* record,
-    const std::optional<std::int16_t>* keyReadBefore) const {
+std::uint32_t DiskTable::RecordParser::lookupCode(FieldTarget& target, const BoundField& field,
+                                                  const char* record,
+                                                  const std::int32_t* keyReadBefore) const {
     const BoundField& keyField = table_.bound_[field.keyPosition];
     std::size_t slot = kNullKeySlot;
     const bool cacheable = keyField.def.kind == FieldKind::SmallInt && !keyField.lookup;
     if (cacheable) {
-        std::optional<std::int16_t> key;
+        std::int32_t key = kNoSmallInt;
         if (keyReadBefore != nullptr) {
             key = *keyReadBefore;
         } else if (const Value value = table_.readField(keyField, record); !value.isNull()) {
             key = value.asSmallInt();
         }
-        slot = key ? static_cast<std::size_t>(*key + 32768) : kNullKeySlot;
+        slot = key != kNoSmallInt ? static_cast<std::size_t>(key + 32768) : kNullKeySlot;
         if (const std::uint32_t known = (*target.codeByKey)[slot];
             known != CodeByKey::kNotLookedUp) {
             return known;
@@ -222,7 +273,7 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
         }
     }
     std::vector<StoredDate> dates(dateCount_);
-    std::vector<std::optional<std::int16_t>> smallInts(plans_.size());
+    std::vector<std::int32_t> smallInts(plans_.size(), kNoSmallInt);
     std::vector<char> block;
     const auto perBlock =
         static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadBytes / recordLength));
@@ -240,8 +291,8 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
             // reads as it did.
             for (const FieldPlan& plan : plans_) {
                 if (plan.reader == Reader::Date &&
-                    (r == 0 || std::memcmp(record + plan.offset,
-                                           record + plan.offset - recordLength, plan.width) != 0)) {
+                    (r == 0 || !sameBytes(record + plan.offset, record + plan.offset - recordLength,
+                                          plan.width))) {
                     dates[plan.datePosition] =
                         readDate(std::string_view(record + plan.offset, plan.width));
                     if (dates[plan.datePosition].state == DateState::Invalid) {
@@ -260,24 +311,26 @@ void DiskTable::RecordParser::parse(const std::vector<Column*>& columns, std::ui
                 switch (plan.reader) {
                     case Reader::Text:
                         // Neighbouring records often repeat a text; skip the pool for those.
-                        if (r == 0 || std::memcmp(bytes.data(), bytes.data() - recordLength,
-                                                  plan.width) != 0) {
-                            target.lastCode = column.internText(readText(bytes));
+                        if (r == 0 ||
+                            !sameBytes(bytes.data(), bytes.data() - recordLength, plan.width)) {
+                            target.lastCode = column.internText(withoutTrailingBlanks(bytes));
                         }
                         column.appendTextCode(target.lastCode);
                         break;
                     case Reader::SmallInt:
                     case Reader::BinarySmallInt: {
-                        const auto number = plan.reader == Reader::SmallInt
-                                                ? smallIntOf(bytes)
-                                                : readBinarySmallInt(bytes);
-                        number ? column.appendSmallInt(*number) : column.appendNull();
+                        const std::int32_t number = plan.reader == Reader::SmallInt
+                                                        ? smallIntOf(bytes)
+                                                        : binarySmallIntOf(bytes);
+                        number != kNoSmallInt
+                            ? column.appendSmallInt(static_cast<std::int16_t>(number))
+                            : column.appendNull();
                         smallInts[i] = number;
                         break;
                     }
                     case Reader::Float: {
-                        const auto number = floatOf(bytes);
-                        number ? column.appendNumber(*number) : column.appendNull();
+                        double number = 0.0;
+                        floatOf(bytes, number) ? column.appendNumber(number) : column.appendNull();
                         break;
                     }
                     case Reader::Date: {

@@ -1,18 +1,8 @@
 #include "FloatValues.h"
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace clavix {
-
-bool FloatValues::isStoredWhole(double value) {
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    // A NaN fails every comparison, so it is kept as a double.
-    return value >= lowest && value <= highest && value == std::trunc(value) &&
-           !(value == 0.0 && std::signbit(value));
-}
 
 void FloatValues::toDoubles() {
     if (stored_.as<std::int32_t>() != nullptr) {

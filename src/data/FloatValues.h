@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -62,7 +64,16 @@ public:
 
     // A value that a 32-bit whole number gives back exactly; not a negative zero, which would
     // come back positive.
-    static bool isStoredWhole(double value);
+    // Inline, as a copy asks once per row.
+    static bool isStoredWhole(double value) {
+        constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr double highest = std::numeric_limits<std::int32_t>::max();
+        // A NaN fails every comparison, so it is kept as a double; in range, the round trip
+        // through a whole number tells a fraction.
+        return value >= lowest && value <= highest &&
+               static_cast<double>(static_cast<std::int32_t>(value)) == value &&
+               !(value == 0.0 && std::signbit(value));
+    }
 
 private:
     // Moves to doubles, unless there already.
