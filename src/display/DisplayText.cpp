@@ -73,6 +73,10 @@ QString numberText(double number) {
 
 }  // namespace
 
+char* writeSmallIntText(char* buffer, std::int16_t number) {
+    return std::to_chars(buffer, buffer + kNumberTextRoom, number).ptr;
+}
+
 void appendSmallIntText(QString& out, std::int16_t number) {
     char buffer[8];
     appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
@@ -84,20 +88,20 @@ bool showsAsInteger(double number) {
     return std::abs(number) < 9007199254740992.0 && number == std::trunc(number);
 }
 
-void appendFloatText(QString& out, double number) {
+char* writeFloatText(char* buffer, double number) {
     // Making integer digits directly is several times quicker.
     if (showsAsInteger(number)) {
-        char buffer[24];
-        const auto whole = static_cast<std::int64_t>(number);
-        appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
-        return;
+        return std::to_chars(buffer, buffer + kNumberTextRoom, static_cast<std::int64_t>(number))
+            .ptr;
     }
     // Plain decimal form, never an exponent: the shortest fixed-notation text that reads back
     // as the same double. The largest double takes 309 digits, the smallest 324 decimals.
-    char buffer[340];
-    appendChars(
-        out, buffer,
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed).ptr);
+    return std::to_chars(buffer, buffer + kNumberTextRoom, number, std::chars_format::fixed).ptr;
+}
+
+void appendFloatText(QString& out, double number) {
+    char buffer[kNumberTextRoom];
+    appendChars(out, buffer, writeFloatText(buffer, number));
 }
 
 QString textFromStored(std::string_view stored) {

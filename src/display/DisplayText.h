@@ -29,6 +29,12 @@ bool showsAsInteger(double number);
 void appendSmallIntText(QString& out, std::int16_t number);
 void appendFloatText(QString& out, double number);
 
+// The same texts written as ASCII bytes from buffer on, which holds kNumberTextRoom bytes;
+// each returns the end of the text.
+inline constexpr std::size_t kNumberTextRoom = 340;
+char* writeSmallIntText(char* buffer, std::int16_t number);
+char* writeFloatText(char* buffer, double number);
+
 // A stored Windows-1252 text as shown.
 QString textFromStored(std::string_view stored);
 QString shortDateText(Date date);

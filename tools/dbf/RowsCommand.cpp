@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ClipboardBytes.h"
 #include "DbfCommands.h"
 #include "GridColumns.h"
 #include "GridRequest.h"
@@ -16,8 +17,8 @@ namespace clavix {
 
 namespace {
 
-// What Ctrl+A, Ctrl+C copies of the engine's rows: the caption line, then every visible row.
-std::string copiedRows(const LogGridEngine& engine) {
+// The header row's columns: all but the grouped ones, in their order.
+std::vector<int> shownColumns(const LogGridEngine& engine) {
     std::vector<int> header;
     for (int column = 0; column < static_cast<int>(gridColumns.size()); ++column) {
         if (std::find(engine.grouping().begin(), engine.grouping().end(), column) ==
@@ -25,11 +26,44 @@ std::string copiedRows(const LogGridEngine& engine) {
             header.push_back(column);
         }
     }
+    return header;
+}
+
+std::vector<RowRange> everyVisibleRow(const LogGridEngine& engine) {
     std::vector<RowRange> all;
     if (engine.visibleRowCount() > 0) {
         all.push_back({0, engine.visibleRowCount() - 1});
     }
-    return engine.clipboardText(header, std::move(all)).toStdString();
+    return all;
+}
+
+// What Ctrl+A, Ctrl+C copies of the engine's rows: the caption line, then every visible row.
+std::string copiedRows(const LogGridEngine& engine) {
+    return engine.clipboardText(shownColumns(engine), everyVisibleRow(engine)).toStdString();
+}
+
+// Each visible row of the engine as copiedRows gives it, after a CR LF and the prefix; the
+// bytes go out a megabyte at a time.
+void writeVisibleRows(const LogGridEngine& engine, std::string_view prefix, std::ostream& out) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const std::vector<int> header = shownColumns(engine);
+    const CopiedRows rows = engine.copiedRows(header, everyVisibleRow(engine));
+    ClipboardBytes bytes(engine.boundColumns(), header);
+    std::string chunk;
+    chunk.reserve(kChunk + 4096);
+    const auto flush = [&] {
+        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        chunk.clear();
+    };
+    for (std::size_t line = 0; line < rows.lineCount(); ++line) {
+        chunk += "\r\n";
+        chunk += prefix;
+        bytes.appendLine(chunk, rows, line);
+        if (chunk.size() >= kChunk) {
+            flush();
+        }
+    }
+    flush();
 }
 
 // A set of several sessions without grouping, one session in memory at a time: the caption
@@ -61,16 +95,7 @@ void streamSet(LogSession& session, RequestedSet& requested, std::ostream& out,
         const std::string prefix =
             (set.fromLocationList ? member.locationName + "\t" : std::string()) +
             std::to_string(member.number) + "\t";
-        const std::string rows = copiedRows(session.engine());
-        // Past the caption line, each row after its line end.
-        for (std::size_t at = rows.find(kLineEnd); at != std::string::npos;) {
-            const std::size_t start = at + kLineEnd.size();
-            const std::size_t end = rows.find(kLineEnd, start);
-            out << kLineEnd << prefix
-                << std::string_view(rows).substr(
-                       start, (end == std::string::npos ? rows.size() : end) - start);
-            at = end;
-        }
+        writeVisibleRows(session.engine(), prefix, out);
     }
 }
 

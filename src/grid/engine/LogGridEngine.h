@@ -161,6 +161,8 @@ public:
                           std::vector<RowRange> selection) const;
     QString clipboardText(const std::vector<int>& headerColumns,
                           const std::vector<int>& selectedRows) const;
+    // The table's columns behind the grid's, for a copy made as bytes (ClipboardBytes).
+    const BoundColumns& boundColumns() const { return columns_; }
 
 signals:
     void visibleRowsAboutToChange();
