@@ -80,15 +80,14 @@ QString messageText(std::string_view message) {
 }  // namespace
 
 int gridColumnOfCaption(std::string_view caption) {
-    const auto found =
-        std::find_if(gridColumns.begin(), gridColumns.end(), [caption](const GridColumn& column) {
-            return equalsIgnoringAsciiCase(column.caption, caption);
-        });
-    if (found == gridColumns.end()) {
-        throw std::invalid_argument("There is no grid column with the caption \"" +
-                                    escapedControls(caption) + "\".");
+    // A set's columns are found too; the engine refuses them while the grid does not show them.
+    for (int index = 0; index < kGridColumnLimit; ++index) {
+        if (equalsIgnoringAsciiCase(gridColumn(index).caption, caption)) {
+            return index;
+        }
     }
-    return static_cast<int>(found - gridColumns.begin());
+    throw std::invalid_argument("There is no grid column with the caption \"" +
+                                escapedControls(caption) + "\".");
 }
 
 LogSession::LogSession(QObject* parent)
@@ -319,7 +318,11 @@ void LogSession::prepareReport(LogReport& report, ReportSubject subject) {
     vtblPrint.Open();
     appendVisibleDataRows(engine_, vtblPrint);
     report.setFilterLine(engine_.filterDescription());
-    report.setSubject(std::move(subject));
+    // A set has no one location and session: its description names what the rows come from.
+    const std::optional<SessionSet>& set = selection_.setInView();
+    report.setSubject(set && set->isMultiSession()
+                          ? subjectOfSet(messageText(describeSessionSet(*set)))
+                          : std::move(subject));
     report.setNothingToPrint(nothingToPrintReason(
         tables().vtblBTN.RecordCount(), engine_.passingRecordCount(), vtblPrint.RecordCount()));
 }

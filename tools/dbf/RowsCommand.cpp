@@ -17,10 +17,18 @@ namespace clavix {
 
 namespace {
 
-// The header row's columns: all but the grouped ones, in their order.
+// The header row's columns: all but the grouped ones, a set's Location and Session No. first,
+// as the window shows them and as a set streamed one session at a time prints them.
 std::vector<int> shownColumns(const LogGridEngine& engine) {
+    std::vector<int> order;
+    for (int column = engine.columnCount() - 1; column >= kSessionColumnCount; --column) {
+        order.push_back(column);
+    }
+    for (int column = 0; column < kSessionColumnCount; ++column) {
+        order.push_back(column);
+    }
     std::vector<int> header;
-    for (int column = 0; column < static_cast<int>(gridColumns.size()); ++column) {
+    for (const int column : order) {
         if (std::find(engine.grouping().begin(), engine.grouping().end(), column) ==
             engine.grouping().end()) {
             header.push_back(column);

@@ -33,8 +33,8 @@ private:
 
 }  // namespace
 
-ReportSubject subjectOfSet(const std::string& setDescription) {
-    return {QString::fromStdString(setDescription), {}};
+ReportSubject subjectOfSet(const QString& setDescription) {
+    return {setDescription, {}};
 }
 
 QString subjectLine(const ReportSubject& subject) {

@@ -33,7 +33,7 @@ QString subjectLine(const ReportSubject& subject);
 // A set of sessions' subject: the set's one-line description (its locations, sessions, first
 // and last date) is the whole line, held as the location with no session number, so that a
 // report file keeps it as it keeps any other.
-ReportSubject subjectOfSet(const std::string& setDescription);
+ReportSubject subjectOfSet(const QString& setDescription);
 
 // The pages of a report. Built pages are laid out from the rows they print as they are drawn;
 // pages read from a report file hold every primitive. Copies share the pages.

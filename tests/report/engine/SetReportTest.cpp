@@ -57,7 +57,7 @@ struct PrintedSet {
         : table(makeSetTable(setRows(), withLocation)), engine(*table) {
         shapePrintTable(log.tables.vtblPrint, engine.columnCount());
         appendVisibleDataRows(engine, log.tables.vtblPrint);
-        log.repBTNLog.setSubject(subjectOfSet(description));
+        log.repBTNLog.setSubject(subjectOfSet(QString::fromStdString(description)));
     }
 
     const std::string description =
@@ -73,7 +73,7 @@ TEST(SetReport, namesTheSetOnPageOneAndEveryRowItsLocationAndSession) {
     ASSERT_GE(report.pageCount(), 2);
     const PageContent first = report.page(0);
     ASSERT_EQ(itemsWithText(first, QString::fromStdString(set.description)).size(), 1u);
-    EXPECT_EQ(report.subject(), subjectOfSet(set.description));
+    EXPECT_EQ(report.subject(), subjectOfSet(QString::fromStdString(set.description)));
     EXPECT_EQ(itemsWithText(first, "Location").size(), 1u);
     EXPECT_EQ(itemsWithText(first, "Session").size(), 1u);
 
