@@ -15,6 +15,7 @@
 #include "Fifo.h"
 #include "FileKinds.h"
 #include "GridColumns.h"
+#include "HeadOfficeFixture.h"
 #include "LogReport.h"
 #include "SessionFixture.h"
 #include "TempFolder.h"
@@ -483,11 +484,35 @@ TEST_F(LogSessionTest, printPreparesTheReportFromTheVisibleDataRows) {
     EXPECT_EQ(printed.column(3).value(2).asSmallInt(), 2);
 }
 
-// In any letter case; an unknown caption is named with its control characters escaped, so
-// that it cannot reach a terminal raw.
+// The caller's store and session name one session; a set's page 1 names the set instead, and
+// a session loaded after it is named by the caller again.
+TEST(LogSessionSet, printOfASetNamesTheSetAndASessionAfterItItself) {
+    const testing::HeadOffice office;
+    LogSession session;
+    session.selection().start();
+    const SetChoice everything{{LocationChoice::Kind::All, {}}, SessionChoice::all()};
+    const SessionSet set = session.selection().chooseSet(everything);
+    session.selection().loadSet(everything, set);
+    session.engine().setAllExpanded(true);
+
+    LogReport report(session.tables().vtblPrint);
+    session.prepareReport(report, {"North", "105"});
+    EXPECT_EQ(report.FindObject(u"memoSession")->text,
+              subjectLine(subjectOfSet(QString::fromStdString(describeSessionSet(set)))));
+    EXPECT_EQ(session.tables().vtblPrint.RecordCount(), session.selection().recordCount());
+
+    session.selection().loadSession("BTN00105.DBF");
+    session.prepareReport(report, {"North", "105"});
+    EXPECT_EQ(report.FindObject(u"memoSession")->text, subjectLine({"North", "105"}));
+}
+
+// In any letter case, a set's columns among them; an unknown caption is named with its control
+// characters escaped, so that it cannot reach a terminal raw.
 TEST(GridColumnOfCaption, findsACaptionOrNamesTheUnknownOne) {
     EXPECT_EQ(gridColumnOfCaption("POS Mode"), kPosMode);
     EXPECT_EQ(gridColumnOfCaption("pos mode"), kPosMode);
+    EXPECT_EQ(gridColumnOfCaption("Location"), kLocation);
+    EXPECT_EQ(gridColumnOfCaption("session no."), kSessionNo);
     try {
         gridColumnOfCaption("pos\x1b[2J\nmode");
         FAIL() << "no error";
