@@ -106,6 +106,10 @@ PostgresTarget::PostgresTarget(const std::string& conninfo, bool readOnly)
         fail("set the client encoding of");
     }
     execute("SET client_min_messages = warning");
+    // A commit does not wait for the server's log to reach the disk: a session is still whole
+    // or absent, and only a crash of the server's machine may lose the last ones committed,
+    // which the next run exports again.
+    execute("SET synchronous_commit = off");
 
     if (!readOnly) {
         execute("BEGIN");

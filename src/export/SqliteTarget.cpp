@@ -99,10 +99,11 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
     if (!readOnly) {
         // Write-ahead logging: a transaction is whole or absent after a kill, and commits cost
         // one append. NORMAL keeps that; only a power cut may lose the last sessions, which the
-        // next run exports again.
+        // next run exports again. A log of up to 128 MB between checkpoints: fewer of them, and
+        // the pages several sessions touch are copied into the file once.
         execute(
             "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-            "PRAGMA cache_size=-32768;");
+            "PRAGMA cache_size=-32768; PRAGMA wal_autocheckpoint=8192;");
         execute("BEGIN IMMEDIATE");
         execute(kSqliteSchema);
         execute(
