@@ -2,9 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <bit>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 
-#include "CsvTarget.h"
+#include "Date.h"
 #include "DbError.h"
 #include "ExportSchema.h"
 #include "FileAccess.h"
@@ -36,27 +39,33 @@ std::string passwordOf(const std::string& conninfo) {
     return {};
 }
 
-// COPY's text format: a backslash, tab, line feed or carriage return inside a text is escaped.
-void appendCopyText(std::string& line, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '\\':
-                line += "\\\\";
-                break;
-            case '\t':
-                line += "\\t";
-                break;
-            case '\n':
-                line += "\\n";
-                break;
-            case '\r':
-                line += "\\r";
-                break;
-            default:
-                line += c;
-                break;
-        }
+// COPY's binary format: every number in network byte order.
+template <typename Integer>
+void appendBigEndian(std::string& data, Integer value) {
+    const auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
+    for (int shift = 8 * static_cast<int>(sizeof bits) - 8; shift >= 0; shift -= 8) {
+        data += static_cast<char>((bits >> shift) & 0xFFu);
     }
+}
+
+// A field: its length, then its bytes.
+void appendBinaryText(std::string& data, std::string_view text) {
+    appendBigEndian(data, static_cast<std::int32_t>(text.size()));
+    data += text;
+}
+
+template <typename Number>
+void appendBinaryNumber(std::string& data, Number value) {
+    appendBigEndian(data, static_cast<std::int32_t>(sizeof value));
+    appendBigEndian(data, value);
+}
+
+constexpr std::int32_t kNullField = -1;
+
+// PostgreSQL's dates count days from 2000-01-01.
+std::int32_t postgresDay(Date date) {
+    static const std::int32_t epoch = Date::fromYmd(2000, 1, 1).dayNumber();
+    return date.dayNumber() - epoch;
 }
 
 }  // namespace
@@ -97,6 +106,11 @@ PostgresTarget::PostgresTarget(const std::string& conninfo, bool readOnly)
         fail("set the client encoding of");
     }
     execute("SET client_min_messages = warning");
+    // A commit does not wait for the server's log to reach the disk: a session is still whole
+    // or absent, and only a crash of the server's machine may lose the last ones committed,
+    // which the next run exports again.
+    execute("SET synchronous_commit = off");
+
     if (!readOnly) {
         execute("BEGIN");
         execute(kPostgresSchema);
@@ -228,57 +242,57 @@ void PostgresTarget::sendSession(const ExportedSession& session, const PressRows
             columns += ", ";
             columns += pressColumnName(field);
         }
-        const std::string copy = "COPY presses (" + columns + ") FROM STDIN";
+        // Binary: the server parses no numbers or dates, and the client formats none.
+        const std::string copy = "COPY presses (" + columns + ") FROM STDIN WITH (FORMAT binary)";
         const Result started(PQexec(connection_.get(), copy.c_str()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
             fail("write to");
         }
     }
-    std::string key;
-    appendCopyText(key, session.key.location);
-    key += '\t' + number + '\t';
-    std::string block;
+    std::string block("PGCOPY\n\377\r\n\0", 11);
+    appendBigEndian(block, std::int32_t{0});  // flags
+    appendBigEndian(block, std::int32_t{0});  // header extension length
     const auto send = [&] {
         if (PQputCopyData(connection_.get(), block.data(), static_cast<int>(block.size())) != 1) {
             fail("write to");
         }
         block.clear();
     };
+    const auto fieldCount = static_cast<std::int16_t>(3 + pressFieldCount());
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        block += key;
-        block += std::to_string(row + 1);
+        appendBigEndian(block, fieldCount);
+        appendBinaryText(block, session.key.location);
+        appendBinaryNumber(block, std::int32_t{session.key.number});
+        appendBinaryNumber(block, static_cast<std::int32_t>(row + 1));
         for (std::size_t field = 0; field < pressFieldCount(); ++field) {
-            block += '\t';
             if (rows.isNull(field, row)) {
-                block += "\\N";
+                appendBigEndian(block, kNullField);
                 continue;
             }
             switch (rows.kind(field)) {
                 case FieldKind::SmallInt:
-                    block += std::to_string(rows.smallInt(field, row));
+                    appendBinaryNumber(block, rows.smallInt(field, row));
                     break;
                 case FieldKind::Float:
-                    block += shortestNumberText(rows.number(field, row));
+                    appendBinaryNumber(block, std::bit_cast<std::int64_t>(rows.number(field, row)));
                     break;
                 case FieldKind::Date:
-                    block += rows.isoDate(field, row);
+                    appendBinaryNumber(block, postgresDay(rows.date(field, row)));
                     break;
                 case FieldKind::String:
-                    appendCopyText(block, rows.text(field, row));
+                    appendBinaryText(block, rows.text(field, row));
                     break;
                 default:
-                    block += "\\N";
+                    appendBigEndian(block, kNullField);
                     break;
             }
         }
-        block += '\n';
         if (block.size() > (1u << 18)) {
             send();
         }
     }
-    if (!block.empty()) {
-        send();
-    }
+    appendBigEndian(block, std::int16_t{-1});  // the end of the rows
+    send();
     if (PQputCopyEnd(connection_.get(), nullptr) != 1) {
         fail("write to");
     }

@@ -28,7 +28,9 @@ std::string isoDateText(Date date) {
 }
 
 PressRows::PressRows(const WorkingTable& table)
-    : rowCount_(table.RecordCount()), utf8Texts_(sessionLogSchema.size()) {
+    : rowCount_(table.RecordCount()),
+      utf8Texts_(sessionLogSchema.size()),
+      isoDates_(sessionLogSchema.size()) {
     for (std::size_t field = 0; field < sessionLogSchema.size(); ++field) {
         const int index = table.fieldIndex(sessionLogSchema[field].name);
         if (index < 0) {
@@ -49,11 +51,12 @@ PressRows::PressRows(const WorkingTable& table)
 
 std::string_view PressRows::isoDate(std::size_t field, std::size_t row) const {
     const Date date = columns_[field]->date(row);
-    if (isoText_.empty() || date.dayNumber() != isoDay_) {
-        isoDay_ = date.dayNumber();
-        isoText_ = isoDateText(date);
+    std::map<std::int32_t, std::string>& texts = isoDates_[field];
+    auto found = texts.find(date.dayNumber());
+    if (found == texts.end()) {
+        found = texts.emplace(date.dayNumber(), isoDateText(date)).first;
     }
-    return isoText_;
+    return found->second;
 }
 
 }  // namespace clavix

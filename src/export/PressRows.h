@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ public:
         return columns_[field]->smallInt(row);
     }
     double number(std::size_t field, std::size_t row) const { return columns_[field]->number(row); }
-    // "YYYY-MM-DD"; valid until the next call.
+    Date date(std::size_t field, std::size_t row) const { return columns_[field]->date(row); }
+    // "YYYY-MM-DD"; valid while these rows are, so that many rows can be bound at once.
     std::string_view isoDate(std::size_t field, std::size_t row) const;
     std::string_view text(std::size_t field, std::size_t row) const {
         return utf8Texts_[field][columns_[field]->textCode(row)];
@@ -41,8 +43,8 @@ private:
     std::size_t rowCount_ = 0;
     std::vector<const Column*> columns_;
     std::vector<std::vector<std::string>> utf8Texts_;  // per field, per text code
-    mutable std::int32_t isoDay_ = 0;
-    mutable std::string isoText_;
+    // Per field, the texts of the days met so far: a session spans a day or two.
+    mutable std::vector<std::map<std::int32_t, std::string>> isoDates_;
 };
 
 // "YYYY-MM-DD" of a date.

@@ -23,11 +23,57 @@ sqlite3_int64 asStored(std::uint64_t value) {
     return static_cast<sqlite3_int64>(value);
 }
 
+// Rows go in by blocks of this many, one statement each: a statement's run costs as much again
+// as a row's values.
+constexpr std::size_t kRowsPerInsert = 256;
+
+// The location and session are ?1 and ?2 of every row; each row's own values follow.
+int firstOwnParameter(std::size_t rowInBlock) {
+    return 3 + static_cast<int>(rowInBlock * (pressFieldCount() + 1));
+}
+
+// The row's record number and fields from the parameter first on. Texts and dates stay in
+// rows until the statement has run: bound in place.
+void bindRow(sqlite3_stmt* insert, int first, const PressRows& rows, std::size_t row) {
+    sqlite3_bind_int64(insert, first, static_cast<sqlite3_int64>(row) + 1);
+    for (std::size_t field = 0; field < pressFieldCount(); ++field) {
+        const int place = first + 1 + static_cast<int>(field);
+        if (rows.isNull(field, row)) {
+            sqlite3_bind_null(insert, place);
+            continue;
+        }
+        switch (rows.kind(field)) {
+            case FieldKind::SmallInt:
+                sqlite3_bind_int(insert, place, rows.smallInt(field, row));
+                break;
+            case FieldKind::Float:
+                sqlite3_bind_double(insert, place, rows.number(field, row));
+                break;
+            case FieldKind::Date: {
+                const std::string_view date = rows.isoDate(field, row);
+                sqlite3_bind_text(insert, place, date.data(), static_cast<int>(date.size()),
+                                  SQLITE_STATIC);
+                break;
+            }
+            case FieldKind::String: {
+                const std::string_view text = rows.text(field, row);
+                sqlite3_bind_text(insert, place, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+                break;
+            }
+            default:
+                sqlite3_bind_null(insert, place);
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 struct SqliteTarget::Statements {
     Statement deletePresses;
     Statement insertPress;
+    Statement insertPresses;  // kRowsPerInsert rows
     Statement recordSession;
 };
 
@@ -37,7 +83,10 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
     if (readOnly && !std::filesystem::exists(path, error)) {
         return;
     }
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One thread uses the connection: SQLite need not lock it on every call.
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_NOMUTEX;
     sqlite3* opened = nullptr;
     const int status = sqlite3_open_v2(fileName_.c_str(), &opened, flags, nullptr);
     // A failed open still gives a handle, which holds the reason.
@@ -50,10 +99,11 @@ SqliteTarget::SqliteTarget(std::string fileName, bool readOnly) : fileName_(std:
     if (!readOnly) {
         // Write-ahead logging: a transaction is whole or absent after a kill, and commits cost
         // one append. NORMAL keeps that; only a power cut may lose the last sessions, which the
-        // next run exports again.
+        // next run exports again. A log of up to 128 MB between checkpoints: fewer of them, and
+        // the pages several sessions touch are copied into the file once.
         execute(
             "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-            "PRAGMA cache_size=-32768;");
+            "PRAGMA cache_size=-32768; PRAGMA wal_autocheckpoint=8192;");
         execute("BEGIN IMMEDIATE");
         execute(kSqliteSchema);
         execute(
@@ -160,16 +210,27 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
             return Statement(raw);
         };
         std::string columns = "location, session, record";
-        std::string values = "?1, ?2, ?3";
         for (std::size_t field = 0; field < pressFieldCount(); ++field) {
             columns += ", ";
             columns += pressColumnName(field);
-            values += ", ?";
-            values += std::to_string(field + 4);
         }
+        // Row r takes the numbers from firstOwnParameter(r): its record, then its fields.
+        const auto valuesOf = [](std::size_t rowCount) {
+            std::string values;
+            for (std::size_t row = 0; row < rowCount; ++row) {
+                values += row == 0 ? "(?1, ?2" : ", (?1, ?2";
+                for (std::size_t column = 0; column <= pressFieldCount(); ++column) {
+                    values += ", ?";
+                    values += std::to_string(firstOwnParameter(row) + static_cast<int>(column));
+                }
+                values += ')';
+            }
+            return values;
+        };
+        const std::string insert = "INSERT INTO presses (" + columns + ") VALUES ";
         statements_ = std::make_unique<Statements>(Statements{
             prepare("DELETE FROM presses WHERE location = ?1 AND session = ?2"),
-            prepare("INSERT INTO presses (" + columns + ") VALUES (" + values + ")"),
+            prepare(insert + valuesOf(1)), prepare(insert + valuesOf(kRowsPerInsert)),
             prepare("INSERT OR REPLACE INTO sessions (location, session, file_name, "
                     "trading_date, records, file_size, file_device, file_index, exported_at) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
@@ -193,41 +254,20 @@ void SqliteTarget::writeSession(const ExportedSession& session, const PressRows&
         bindKey(erase);
         run(erase);
 
-        sqlite3_stmt* insert = statements_->insertPress.get();
-        bindKey(insert);
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(row) + 1);
-            for (std::size_t field = 0; field < pressFieldCount(); ++field) {
-                const int place = static_cast<int>(field + 4);
-                if (rows.isNull(field, row)) {
-                    sqlite3_bind_null(insert, place);
-                    continue;
-                }
-                switch (rows.kind(field)) {
-                    case FieldKind::SmallInt:
-                        sqlite3_bind_int(insert, place, rows.smallInt(field, row));
-                        break;
-                    case FieldKind::Float:
-                        sqlite3_bind_double(insert, place, rows.number(field, row));
-                        break;
-                    case FieldKind::Date: {
-                        const std::string_view date = rows.isoDate(field, row);
-                        sqlite3_bind_text(insert, place, date.data(), static_cast<int>(date.size()),
-                                          SQLITE_TRANSIENT);
-                        break;
-                    }
-                    case FieldKind::String: {
-                        const std::string_view text = rows.text(field, row);
-                        sqlite3_bind_text(insert, place, text.data(), static_cast<int>(text.size()),
-                                          SQLITE_STATIC);
-                        break;
-                    }
-                    default:
-                        sqlite3_bind_null(insert, place);
-                        break;
-                }
+        sqlite3_stmt* block = statements_->insertPresses.get();
+        bindKey(block);
+        std::size_t row = 0;
+        for (; row + kRowsPerInsert <= rows.size(); row += kRowsPerInsert) {
+            for (std::size_t inBlock = 0; inBlock < kRowsPerInsert; ++inBlock) {
+                bindRow(block, firstOwnParameter(inBlock), rows, row + inBlock);
             }
-            run(insert);
+            run(block);
+        }
+        sqlite3_stmt* single = statements_->insertPress.get();
+        bindKey(single);
+        for (; row < rows.size(); ++row) {
+            bindRow(single, firstOwnParameter(0), rows, row);
+            run(single);
         }
 
         sqlite3_stmt* record = statements_->recordSession.get();

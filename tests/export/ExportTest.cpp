@@ -171,6 +171,26 @@ TEST_P(ExportTest, roundTripsEveryKindNullsAndCodePageText) {
     EXPECT_EQ(db->value("SELECT version FROM export_schema"), "1");
 }
 
+// Rows go into the database many at a time: each keeps its own values, dates included, across
+// the blocks and the remainder after them.
+TEST_P(ExportTest, everyRowKeepsItsOwnValuesAcrossTheInsertBlocks) {
+    std::vector<PressRecord> records = pressesOf(600);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].date = i % 3 == 0 ? "20261231" : "20270101";
+        expected.push_back(std::to_string(i + 1) + '|' +
+                           (i % 3 == 0 ? "2026-12-31|" : "2027-01-01|") + records[i].billNo + '|' +
+                           records[i].button);
+    }
+    testing::writeSession(store() / "BTN00003.DBF", records);
+
+    const ToolResult result = exportStore();
+    ASSERT_EQ(result.status, 0) << result.notes;
+    EXPECT_EQ(
+        db->rows("SELECT record, btn_date, btn_billno, btn_name FROM presses ORDER BY record"),
+        expected);
+}
+
 TEST_P(ExportTest, rerunExportsOnlyNewOrGrownSessionsAndAGrownOneOnce) {
     testing::writeSession(store() / "BTN00001.DBF", pressesOf(30));
     testing::writeSession(store() / "BTN00002.DBF", pressesOf(40));
