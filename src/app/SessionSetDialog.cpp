@@ -53,7 +53,7 @@ SessionSetDialog::SessionSetDialog(std::vector<std::string> locationNames,
     auto* sessions = new QGroupBox(tr("Sessions"), this);
     auto* sessionsLayout = new QGridLayout(sessions);
     auto* rangeGroup = new QButtonGroup(this);
-    const QStringList rangeTexts = {tr("&This session"), tr("The last &7 days"), tr("This &month"),
+    const QStringList rangeTexts = {tr("T&his session"), tr("The last &7 days"), tr("This &month"),
                                     tr("&From"), tr("A&ll sessions")};
     for (int i = 0; i < rangeTexts.size(); ++i) {
         auto* button = new QRadioButton(rangeTexts[i], sessions);

@@ -193,7 +193,8 @@ void TfrmMain::createPanel(QWidget* client) {
     btnSessionSet_ = new QToolButton(RzPanel1_);
     btnSessionSet_->setObjectName(QStringLiteral("btnSessionSet"));
     btnSessionSet_->setText(tr("Sessio&ns..."));
-    btnSessionSet_->setAccessibleName(tr("Choose sessions and locations"));
+    btnSessionSet_->setAccessibleName(tr("Sessions..."));
+    btnSessionSet_->setAccessibleDescription(tr("Choose sessions and locations"));
     btnSessionSet_->setToolTip(tr("Show several sessions, or several locations, in one grid"));
     btnSessionSet_->setFocusPolicy(Qt::StrongFocus);
     placeSetControls();
@@ -538,8 +539,10 @@ void TfrmMain::showSessionDate() {
     }
     lblSessionDate_->setText(date);
     lblSessionDate_->setToolTip(description);
-    lblSessionDate_->setAccessibleName(set && set->isMultiSession() ? tr("Dates of the sessions")
-                                                                    : tr("Trading date"));
+    // Read with its text: a screen reader gives a label's name, not its text, once it has one.
+    lblSessionDate_->setAccessibleName(
+        (set && set->isMultiSession() ? tr("Dates of the sessions: %1") : tr("Trading date: %1"))
+            .arg(date));
     comboLogFiles_->setAccessibleDescription(date);
     placeSetControls();
 }

@@ -247,6 +247,12 @@ void LogSession::runSetLoad(const SetChoice& choice, bool keepPlace, bool follow
         };
         try {
             auto set = std::make_shared<SessionSet>(chooseSessionSet(source, choice));
+            if (set->members.empty()) {
+                // An empty grid would read as "nothing was pressed"; the rows in view stay.
+                throw DbError(
+                    "No session of the chosen locations lies in the chosen range; "
+                    "the grid keeps the rows it shows");
+            }
             SetLoadOptions options;
             options.cancel = cancel.get();
             options.progress = [this, &post](const SetLoadProgress& progress) {

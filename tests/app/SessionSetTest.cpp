@@ -131,6 +131,23 @@ TEST_F(SessionSetTest, aSetLoadsPastAnUnreadableFileAndListsIt) {
     EXPECT_EQ(frmMain.lblSessionDate()->text(), "Thu 10 Dec 2026");
 }
 
+// A range that holds no session (the last seven days of a store closed since) says so and
+// leaves the rows and the status texts of what is in view.
+TEST_F(SessionSetTest, aRangeWithoutSessionsSaysSoAndKeepsTheRowsInView) {
+    TfrmMain& frmMain = startInStore();
+    const int rowsInView = gridRows(frmMain);
+    SetChoice lastWeek;
+    lastWeek.sessions = SessionChoice::lastSevenDays(Date::fromYmd(2031, 1, 1));
+    frmMain.loadSet(lastWeek);
+    waitForSetLoad(frmMain);
+
+    ASSERT_EQ(errorBoxes.texts().size(), 1);
+    EXPECT_TRUE(errorBoxes.texts()[0].startsWith("No session of the chosen locations lies in"));
+    EXPECT_EQ(gridRows(frmMain), rowsInView);
+    EXPECT_EQ(frmMain.spSession()->text(), "Session No. 4");
+    EXPECT_EQ(frmMain.lblSessionDate()->text(), "Fri 11 Dec 2026");
+}
+
 TEST_F(SessionSetTest, f5ReadsTheSetAgainAndKeepsTheFocusedRecord) {
     TfrmMain& frmMain = startInStore();
     SetChoice all;
